@@ -1,0 +1,116 @@
+#include "table_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "table_parser.h"
+
+namespace pvq {
+namespace {
+
+ColumnTable tableOfRows(const std::vector<std::vector<std::string>>& rows) {
+  ColumnTable table;
+  for (const auto& row : rows)
+    for (int c = 0; c < ColumnTable::kColumns; ++c)
+      table.append(c, row[static_cast<std::size_t>(c)]);
+  return table;
+}
+
+const std::vector<std::string> kAtoL = {"a", "b", "c", "d", "e", "f",
+                                        "g", "h", "i", "j", "k", "l"};
+
+struct WriteCase {
+  const char* name;
+  std::vector<std::vector<std::string>> rows;
+  std::string separator;
+  std::string text;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteText : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteText, JoinsCellsAndEndsEveryRow) {
+  const WriteCase& c = GetParam();
+  std::string text = "untouched", error;
+  ASSERT_TRUE(writeTableText(tableOfRows(c.rows), c.separator, &text, &error)) << error;
+  EXPECT_EQ(text, c.text);
+}
+
+const std::vector<std::string> kSpecial = {"", "x,y", "p\nq", "", "", "",
+                                           "", "", "", "", "", "end\r"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteText,
+    ::testing::Values(
+        WriteCase{"EmptyTable", {}, "\n", "n"},
+        WriteCase{"OneRow", {kAtoL}, "\n", "na,b,c,d,e,f,g,h,i,j,k,l\n"},
+        WriteCase{"EveryRowEndsWithTheSeparator", {kAtoL, kAtoL}, "\r\n",
+                  "na,b,c,d,e,f,g,h,i,j,k,l\r\na,b,c,d,e,f,g,h,i,j,k,l\r\n"},
+        WriteCase{"EmptySeparatorRunsRowsTogether", {kAtoL, kAtoL}, "",
+                  "na,b,c,d,e,f,g,h,i,j,k,la,b,c,d,e,f,g,h,i,j,k,l"},
+        WriteCase{"CellsWrittenAsTheyAre", {kSpecial}, "\n",
+                  "n,x,y,p\nq,,,,,,,,,end\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteText, ShortColumnIsRefusedAndNothingWritten) {
+  ColumnTable table = tableOfRows({kAtoL});
+  table.append(0, "\r");  // a stray cell after the last full row
+  std::string text = "kept", error;
+  EXPECT_FALSE(writeTableText(table, "\n", &text, &error));
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(error,
+            "the table cannot be written: row 2 (counting from 1) has 1 of its "
+            "12 cells; cell 1 is the first one missing");
+}
+
+TEST(RoundTrip, WriterShapedTextComesBackIdentical) {
+  for (const std::string text :
+       {"n", "na,b,c,d,e,f,g,h,i,j,k,l\n", "n,,,,,,,,,,,\n,,,,,,,,,,,\n",
+        "nhdr,h,2,3,4,5,6,h7,8,9,10,11\r\nab12body,x,2,3,4,5,6,t,8,9,10,11\r\n"}) {
+    ColumnTable table;
+    ASSERT_TRUE(parseTableText(text, "\n", table).ok);
+    std::string written, error;
+    ASSERT_TRUE(writeTableText(table, "\n", &written, &error)) << error;
+    EXPECT_EQ(written, text);
+  }
+}
+
+// Random tables whose cells hold any byte but the two separators: writing,
+// parsing and writing again must give the same columns and the same text.
+TEST(RoundTrip, RandomTablesSurviveWriteParseWrite) {
+  std::mt19937 random(20261212);
+  std::uniform_int_distribution<int> rowCount(0, 40), cellLength(0, 9), byte(0, 255);
+  for (const std::string separator : {"\n", ";", "\r"}) {
+    for (int trial = 0; trial < 50; ++trial) {
+      ColumnTable table;
+      const int rows = rowCount(random);
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < ColumnTable::kColumns; ++c) {
+          std::string cell;
+          for (int n = cellLength(random); n > 0; --n) {
+            char ch = static_cast<char>(byte(random));
+            if (ch == ',' || ch == separator[0]) ch = '\r' == separator[0] ? '\n' : '\r';
+            cell += ch;
+          }
+          table.append(c, cell);
+        }
+      }
+      std::string first, second, error;
+      ASSERT_TRUE(writeTableText(table, separator, &first, &error)) << error;
+      ColumnTable reread;
+      const ParseResult parsed = parseTableText(first, separator, reread);
+      ASSERT_TRUE(parsed.ok) << parsed.error;
+      ASSERT_EQ(reread.rowCount(), table.rowCount());
+      for (int c = 0; c < ColumnTable::kColumns; ++c)
+        for (std::size_t r = 0; r < table.rowCount(); ++r)
+          ASSERT_EQ(reread.cell(r, c), table.cell(r, c)) << "row " << r << " column " << c;
+      ASSERT_TRUE(writeTableText(reread, separator, &second, &error)) << error;
+      ASSERT_EQ(second, first);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pvq
