@@ -1,0 +1,96 @@
+#include "car_paths.h"
+
+#include <QDir>
+
+#include <cstring>
+
+namespace pvq {
+
+namespace {
+
+// The mapping below reads the drive from the first two characters and the
+// folders from the rest, so the constant has to keep that shape.
+static_assert(sizeof(kDataDirectory) > 3 && kDataDirectory[1] == ':' &&
+                  kDataDirectory[2] == '\\',
+              "the data directory must be an absolute path on a drive");
+
+// The characters Windows refuses in a file name. The two separators among
+// them would also let a name reach outside the data directory.
+constexpr char kForbiddenCharacters[] = "/\\:*?\"<>|";
+
+// Windows opens a device instead of a file for these names whatever
+// extension follows; COM and LPT are reserved only with digits 1 to 9.
+bool isReservedDeviceName(const QString& stem, QString* device) {
+  const QString upper = stem.toUpper();
+  if (upper == u"CON" || upper == u"PRN" || upper == u"AUX" ||
+      upper == u"NUL") {
+    *device = upper;
+    return true;
+  }
+  if (upper.size() == 4 &&
+      (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) {
+    const QChar digit = upper.at(3);
+    if (digit >= u'1' && digit <= u'9') {
+      *device = upper;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+QString hostDataDirectory(const QProcessEnvironment& environment) {
+  const QString windowsPath = QString::fromLatin1(kDataDirectory);
+#ifdef Q_OS_WIN
+  Q_UNUSED(environment);
+  return windowsPath;
+#else
+  QString prefix = environment.value(QStringLiteral("WINEPREFIX"));
+  if (prefix.isEmpty()) {
+    QString home = environment.value(QStringLiteral("HOME"));
+    if (home.isEmpty()) home = QDir::homePath();
+    prefix = home + QStringLiteral("/.wine");
+  }
+  const QString drive = QStringLiteral("drive_") + windowsPath.at(0).toLower();
+  QString folders = windowsPath.mid(2);
+  folders.replace(u'\\', u'/');
+  // cleanPath drops a trailing slash the user may have put on the prefix.
+  return QDir::cleanPath(prefix) + u'/' + drive + folders;
+#endif
+}
+
+QString carNameProblem(const QString& carName) {
+  for (const QChar c : carName) {
+    const char16_t code = c.unicode();
+    if (code < 0x20 || code == 0x7f) {
+      const QString hex =
+          QString::number(code, 16).toUpper().rightJustified(4, u'0');
+      return QStringLiteral(
+                 "the car name contains the control character U+%1, which "
+                 "cannot be part of a file name")
+          .arg(hex);
+    }
+    if (code < 0x80 && std::strchr(kForbiddenCharacters, char(code))) {
+      return QStringLiteral(
+                 "the car name contains \"%1\", which cannot be part of a "
+                 "file name")
+          .arg(c);
+    }
+  }
+
+  // Both extensions begin with a dot, so the part of the file name that
+  // Windows compares with the device names is the car name up to its first
+  // dot, without the trailing spaces that Windows ignores.
+  QString stem = carName.left(carName.indexOf(u'.'));
+  while (stem.endsWith(u' ')) stem.chop(1);
+  QString device;
+  if (isReservedDeviceName(stem, &device)) {
+    return QStringLiteral(
+               "the car name \"%1\" names the Windows device %2, not a file")
+        .arg(carName, device);
+  }
+  return {};
+}
+
+}  // namespace pvq

@@ -1,0 +1,99 @@
+#include "car_store.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <utility>
+
+#include "car_paths.h"
+#include "safe_write.h"
+
+namespace pvq {
+
+namespace {
+
+QString describe(const char* operation, const QString& path,
+                 const QString& reason) {
+  return QStringLiteral("%1 %2: %3")
+      .arg(QLatin1String(operation), QDir::toNativeSeparators(path), reason);
+}
+
+void setError(QString* error, const char* operation, const QString& path,
+              const QString& reason) {
+  if (error) *error = describe(operation, path, reason);
+}
+
+// The paths are plain concatenations, so the folder has to end in a
+// separator. An empty folder stays empty: it means the working directory,
+// where a "/" would mean the root.
+QString withTrailingSeparator(QString folder) {
+  if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
+#ifdef Q_OS_WIN
+  if (folder.endsWith(u'\\')) return folder;
+#endif
+  return folder + u'/';
+}
+
+}  // namespace
+
+CarStore::CarStore(QString hostDataDirectory)
+    : dataDirectory_(withTrailingSeparator(std::move(hostDataDirectory))) {}
+
+QString CarStore::carFilePath(const QString& carName) const {
+  return dataDirectory_ + carName + QLatin1String(kCarFileExtension);
+}
+
+QString CarStore::backupFilePath(const QString& carName) const {
+  return dataDirectory_ + carName + QLatin1String(kBackupFileExtension);
+}
+
+bool CarStore::readCarFile(const QString& carName, QByteArray* bytes,
+                           QString* error) const {
+  static constexpr char kOperation[] = "Cannot read car file";
+  bytes->clear();
+  const QString path = carFilePath(carName);
+  if (const QString problem = carNameProblem(carName); !problem.isEmpty()) {
+    setError(error, kOperation, path, problem);
+    return false;
+  }
+  // ReadOnly without Text: the bytes come back with their line ends as
+  // they are on disk.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    setError(error, kOperation, path, file.errorString());
+    return false;
+  }
+  QByteArray content = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    setError(error, kOperation, path, file.errorString());
+    return false;
+  }
+  *bytes = std::move(content);
+  return true;
+}
+
+bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes,
+                           QString* error) const {
+  static constexpr char kOperation[] = "Cannot write backup file";
+  const QString path = backupFilePath(carName);
+  QString reason = carNameProblem(carName);
+  if (reason.isEmpty() && replaceFileSafely(path, bytes, &reason)) {
+    return true;
+  }
+  setError(error, kOperation, path, reason);
+  return false;
+}
+
+bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes,
+                           QString* error) const {
+  static constexpr char kOperation[] = "Cannot save car file";
+  const QString path = carFilePath(carName);
+  QString reason = carNameProblem(carName);
+  if (reason.isEmpty() && replaceFileSafely(path, bytes, &reason)) {
+    return true;
+  }
+  setError(error, kOperation, path, reason);
+  return false;
+}
+
+}  // namespace pvq

@@ -1,0 +1,460 @@
+#include "car_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "car_paths.h"
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace pvq {
+namespace {
+
+QByteArray readRaw(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot open " << path.toStdString();
+    return {};
+  }
+  return file.readAll();
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// A temporary root holding the data folder zod/shop/mtl, so that tests can
+// also see what a store would have written next to or above it.
+class CarStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    ASSERT_TRUE(QDir(root_.path()).mkpath("zod/shop/mtl"));
+    dataDir_ = root_.path() + "/zod/shop/mtl";
+  }
+
+  QString inData(const QString& fileName) const {
+    return dataDir_ + '/' + fileName;
+  }
+
+  // Every name in the data folder, hidden ones and leftovers included.
+  QStringList dataEntries() const {
+    return QDir(dataDir_).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDir::Name);
+  }
+
+  // Every file and folder under the root with its content.
+  std::map<std::string, std::string> tree() const {
+    std::map<std::string, std::string> result;
+    QDirIterator it(
+        root_.path(),
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    const QDir root(root_.path());
+    while (it.hasNext()) {
+      const QString path = it.next();
+      result[root.relativeFilePath(path).toStdString()] =
+          it.fileInfo().isDir() ? "<folder>" : readRaw(path).toStdString();
+    }
+    return result;
+  }
+
+  QTemporaryDir root_;
+  QString dataDir_;
+};
+
+TEST(CarStorePaths, ConcatenatesFolderNameAndExtension) {
+  EXPECT_EQ(CarStore("/d").carFilePath("abc"), "/d/abc.pvq");
+  EXPECT_EQ(CarStore("/d/").carFilePath("abc"), "/d/abc.pvq");
+  EXPECT_EQ(CarStore("/d").backupFilePath("abc"), "/d/abc.BAK");
+  EXPECT_EQ(CarStore("/d").carFilePath(" Abc x "), "/d/ Abc x .pvq");
+  EXPECT_EQ(CarStore("/d").carFilePath(""), "/d/.pvq");
+  EXPECT_EQ(CarStore("/d").backupFilePath(""), "/d/.BAK");
+}
+
+#ifndef Q_OS_WIN
+TEST(CarStorePaths, DefaultCarFileLiesInTheUsersDriveC) {
+  QProcessEnvironment environment;
+  environment.insert("HOME", "/home/u");
+  EXPECT_EQ(
+      CarStore(hostDataDirectory(environment)).carFilePath("zkroadster012"),
+      "/home/u/.wine/drive_c/zod/shop/mtl/zkroadster012.pvq");
+}
+#endif
+
+// ---------------------------------------------------------------------------
+// Bytes go through load, backup and save unchanged.
+
+struct ContentCase {
+  const char* label;
+  QByteArray bytes;
+};
+
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.label; }
+
+QByteArray everyByteWithMixedLineEnds() {
+  QByteArray bytes("n");
+  for (int value = 0; value < 256; ++value) bytes.append(char(value));
+  bytes.append("\r\nrow,1,,x\nrow,2\r\n\n");
+  return bytes;
+}
+
+class ContentTest : public CarStoreTest,
+                    public testing::WithParamInterface<ContentCase> {};
+
+TEST_P(ContentTest, LoadsByteForByte) {
+  writeRaw(inData("abc.pvq"), GetParam().bytes);
+  QByteArray bytes("stale");
+  QString error;
+  ASSERT_TRUE(CarStore(dataDir_).readCarFile("abc", &bytes, &error))
+      << error.toStdString();
+  EXPECT_EQ(bytes, GetParam().bytes);
+  EXPECT_EQ(error, QString());
+}
+
+TEST_P(ContentTest, BacksUpByteForByte) {
+  QString error;
+  ASSERT_TRUE(CarStore(dataDir_).writeBackup("abc", GetParam().bytes, &error))
+      << error.toStdString();
+  EXPECT_EQ(readRaw(inData("abc.BAK")), GetParam().bytes);
+}
+
+TEST_P(ContentTest, SavesByteForByte) {
+  QString error;
+  ASSERT_TRUE(CarStore(dataDir_).saveCarFile("abc", GetParam().bytes, &error))
+      << error.toStdString();
+  EXPECT_EQ(readRaw(inData("abc.pvq")), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ContentTest,
+    testing::Values(ContentCase{"every byte value, CR LF and LF",
+                                everyByteWithMixedLineEnds()},
+                    ContentCase{"empty", QByteArray()},
+                    ContentCase{"no line end at the end", QByteArray("n,a,b")},
+                    ContentCase{"lone CR at the end", QByteArray("n,a\r")},
+                    ContentCase{"only NUL bytes", QByteArray(3, '\0')}));
+
+// ---------------------------------------------------------------------------
+// Load
+
+TEST_F(CarStoreTest, LoadOfMissingFileFailsAndCreatesNothing) {
+  QByteArray bytes("stale");
+  QString error;
+  EXPECT_FALSE(CarStore(dataDir_).readCarFile("nope", &bytes, &error));
+  EXPECT_EQ(error, "Cannot read car file " + native(inData("nope.pvq")) +
+                       ": No such file or directory");
+  EXPECT_EQ(bytes, QByteArray());
+  EXPECT_EQ(dataEntries(), QStringList());
+}
+
+TEST_F(CarStoreTest, LoadOfFolderFails) {
+  ASSERT_TRUE(QDir(dataDir_).mkdir("abc.pvq"));
+  QByteArray bytes;
+  QString error;
+  EXPECT_FALSE(CarStore(dataDir_).readCarFile("abc", &bytes, &error));
+  EXPECT_EQ(error, "Cannot read car file " + native(inData("abc.pvq")) +
+                       ": file to open is a directory");
+}
+
+TEST_F(CarStoreTest, BackupHoldsTheFileAsAtTheLatestLoad) {
+  const CarStore store(dataDir_);
+  const auto load = [&] {
+    QByteArray bytes;
+    QString error;
+    ASSERT_TRUE(store.readCarFile("abc", &bytes, &error))
+        << error.toStdString();
+    ASSERT_TRUE(store.writeBackup("abc", bytes, &error)) << error.toStdString();
+  };
+  writeRaw(inData("abc.pvq"), "n,first,version,that,is,longer\r\n");
+  load();
+  EXPECT_EQ(readRaw(inData("abc.BAK")), "n,first,version,that,is,longer\r\n");
+
+  // A shorter second version shows a backup overwritten in place.
+  writeRaw(inData("abc.pvq"), "n,second\n");
+  load();
+  EXPECT_EQ(readRaw(inData("abc.BAK")), "n,second\n");
+  EXPECT_EQ(dataEntries(), QStringList({"abc.BAK", "abc.pvq"}));
+}
+
+TEST_F(CarStoreTest, EmptyNameUsesBareExtensions) {
+  const CarStore store(dataDir_);
+  QByteArray bytes;
+  QString error;
+  ASSERT_TRUE(store.saveCarFile("", "n,x\n", &error)) << error.toStdString();
+  ASSERT_TRUE(store.readCarFile("", &bytes, &error)) << error.toStdString();
+  ASSERT_TRUE(store.writeBackup("", bytes, &error)) << error.toStdString();
+  EXPECT_EQ(bytes, "n,x\n");
+  EXPECT_EQ(dataEntries(), QStringList({".BAK", ".pvq"}));
+}
+
+TEST_F(CarStoreTest, NonAsciiNameWithSpacesIsTheFileNameInUtf8) {
+  const CarStore store(dataDir_);
+  const QString name = QString::fromUtf8(" Straße 7 ");
+  QByteArray bytes;
+  QString error;
+  ASSERT_TRUE(store.saveCarFile(name, "n,x\n", &error)) << error.toStdString();
+  ASSERT_TRUE(store.readCarFile(name, &bytes, &error)) << error.toStdString();
+  EXPECT_EQ(bytes, "n,x\n");
+  // Spelled independently of Qt: the name on disk is the host's encoding
+  // of the car name, UTF-8 on Linux.
+  EXPECT_TRUE(
+      std::filesystem::exists(std::filesystem::path(dataDir_.toStdU16String()) /
+                              std::filesystem::path(u8" Stra\u00DFe 7 .pvq")));
+}
+
+// ---------------------------------------------------------------------------
+// Names that do not form a file name fail every operation before any file
+// is touched, even when the path they spell leads to an existing file.
+
+struct BadNameCase {
+  const char16_t* name;
+  const char* reason;  // the part of the reason that names the fault
+};
+
+void PrintTo(const BadNameCase& c, std::ostream* os) {
+  *os << '"' << QString::fromUtf16(c.name).toStdString() << '"';
+}
+
+class BadNameTest : public CarStoreTest,
+                    public testing::WithParamInterface<BadNameCase> {
+ protected:
+  void SetUp() override {
+    CarStoreTest::SetUp();
+    // Targets that the names would reach if they were used as paths.
+    writeRaw(root_.path() + "/zod/shop/x.pvq", "outside");
+    writeRaw(root_.path() + "/x.pvq", "outside");
+    writeRaw(inData("x.pvq"), "inside");
+    writeRaw(inData("con.pvq"), "inside");
+  }
+
+  void expectRefused(const char* operation, const char* extension,
+                     const QString& error) const {
+    const QString name = QString::fromUtf16(GetParam().name);
+    const QString prefix = QString(operation) + ' ' +
+                           native(dataDir_ + '/' + name + extension) + ": ";
+    EXPECT_TRUE(error.startsWith(prefix)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().reason)))
+        << error.toStdString();
+  }
+};
+
+TEST_P(BadNameTest, LoadBackupAndSaveAreRefused) {
+  const CarStore store(dataDir_);
+  const QString name = QString::fromUtf16(GetParam().name);
+  const auto before = tree();
+  QByteArray bytes;
+  QString error;
+
+  EXPECT_FALSE(store.readCarFile(name, &bytes, &error));
+  expectRefused("Cannot read car file", ".pvq", error);
+  EXPECT_EQ(bytes, QByteArray());
+
+  error.clear();
+  EXPECT_FALSE(store.writeBackup(name, "written", &error));
+  expectRefused("Cannot write backup file", ".BAK", error);
+
+  error.clear();
+  EXPECT_FALSE(store.saveCarFile(name, "written", &error));
+  expectRefused("Cannot save car file", ".pvq", error);
+
+  EXPECT_EQ(tree(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BadNameTest,
+    testing::Values(BadNameCase{u"../x", "contains \"/\""},
+                    BadNameCase{u"../../../x", "contains \"/\""},
+                    BadNameCase{u"sub/x", "contains \"/\""},
+                    BadNameCase{u"..\\x", "contains \"\\\""},
+                    BadNameCase{u"c:x", "contains \":\""},
+                    BadNameCase{u"x*", "contains \"*\""},
+                    BadNameCase{u"x?", "contains \"?\""},
+                    BadNameCase{u"x|y", "contains \"|\""},
+                    BadNameCase{u"x\ny", "control character U+000A"},
+                    BadNameCase{u"con", "Windows device CON"},
+                    BadNameCase{u"NUL .old", "Windows device NUL"},
+                    BadNameCase{u"com3", "Windows device COM3"}));
+
+// ---------------------------------------------------------------------------
+// Save and backup share one way of replacing a file; each case below runs
+// for both.
+
+struct ReplaceCase {
+  const char* label;
+  bool (CarStore::*write)(const QString&, const QByteArray&, QString*) const;
+  const char* extension;
+  const char* operation;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.label; }
+
+class ReplaceTest : public CarStoreTest,
+                    public testing::WithParamInterface<ReplaceCase> {
+ protected:
+  bool write(const CarStore& store, const QString& name,
+             const QByteArray& bytes, QString* error) const {
+    return (store.*GetParam().write)(name, bytes, error);
+  }
+  QString target(const QString& name = "abc") const {
+    return inData(name + GetParam().extension);
+  }
+  QString failure(const QString& path, const QString& reason) const {
+    return QString(GetParam().operation) + ' ' + native(path) + ": " + reason;
+  }
+};
+
+TEST_P(ReplaceTest, CreatesAMissingFileAndNothingElse) {
+  QString error;
+  ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error))
+      << error.toStdString();
+  EXPECT_EQ(readRaw(target()), "n,new\n");
+  EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
+}
+
+TEST_P(ReplaceTest, ReplacesLongerContentWholly) {
+  writeRaw(target(), "n,old,content,much,longer,than,the,new\r\n");
+  QString error;
+  ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error))
+      << error.toStdString();
+  EXPECT_EQ(readRaw(target()), "n,new\n");
+  EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
+}
+
+TEST_P(ReplaceTest, MissingDataFolderFailsAndIsNotCreated) {
+  const QString missing = root_.path() + "/zod/shop/missing";
+  const auto before = tree();
+  QString error;
+  EXPECT_FALSE(write(CarStore(missing), "abc", "n,new\n", &error));
+  EXPECT_EQ(error,
+            failure(missing + "/abc" + GetParam().extension,
+                    "the folder " + native(missing) + " does not exist"));
+  EXPECT_EQ(tree(), before);
+}
+
+TEST_P(ReplaceTest, ReadOnlyFileIsRefusedAndUntouched) {
+  writeRaw(target(), "n,old\n");
+  const auto permissions =
+      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(target(), permissions));
+  QString error;
+  EXPECT_FALSE(write(CarStore(dataDir_), "abc", "n,new\n", &error));
+  EXPECT_EQ(error, failure(target(), "the file is read-only"));
+  EXPECT_EQ(readRaw(target()), "n,old\n");
+  // The user bits say what this process may do, which for root is anything.
+  const auto userBits =
+      QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+  EXPECT_EQ(QFile::permissions(target()) & ~userBits, permissions);
+  EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
+}
+
+TEST_P(ReplaceTest, FolderInTheWayFailsAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(QDir(dataDir_).mkdir(QFileInfo(target()).fileName()));
+  writeRaw(target() + "/inside", "kept");
+  const auto before = tree();
+  QString error;
+  EXPECT_FALSE(write(CarStore(dataDir_), "abc", "n,new\n", &error));
+  EXPECT_TRUE(error.startsWith(failure(target(), ""))) << error.toStdString();
+  EXPECT_EQ(tree(), before);
+}
+
+#ifdef Q_OS_UNIX
+struct ChildOutcome {
+  int exitCode = -1;  // -1 when the child did not exit normally
+  std::string error;
+};
+
+// Runs `run` in a child process whose files may not grow beyond `limit`
+// bytes, the way a full disk or a quota stops a write halfway. SIGXFSZ is
+// ignored so the write fails with EFBIG instead of killing the child.
+template <typename Run>
+ChildOutcome runWithFileSizeLimit(rlim_t limit, Run run) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return {};
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit rl{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(3);
+    QString error;
+    const bool ok = run(&error);
+    const QByteArray utf8 = error.toUtf8();
+    if (::write(pipeFds[1], utf8.constData(), utf8.size()) != utf8.size())
+      ::_exit(4);
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  ChildOutcome outcome;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    outcome.error.append(buffer, size_t(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    outcome.exitCode = WEXITSTATUS(status);
+  return outcome;
+}
+
+TEST_P(ReplaceTest, WriteStoppedHalfwayKeepsTheOldFileWhole) {
+  const QByteArray old = everyByteWithMixedLineEnds();
+  writeRaw(target(), old);
+  const QByteArray large(1 << 20, 'x');
+  const CarStore store(dataDir_);
+
+  const ChildOutcome outcome = runWithFileSizeLimit(
+      64 * 1024,
+      [&](QString* error) { return write(store, "abc", large, error); });
+
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(
+      QString::fromStdString(outcome.error),
+      failure(target(), "wrote only 65536 of 1048576 bytes (File too large)"));
+  EXPECT_EQ(readRaw(target()), old);
+  EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
+}
+
+TEST_P(ReplaceTest, WriteStoppedHalfwayCreatesNoFile) {
+  const CarStore store(dataDir_);
+  const ChildOutcome outcome =
+      runWithFileSizeLimit(64 * 1024, [&](QString* error) {
+        return write(store, "abc", QByteArray(1 << 20, 'x'), error);
+      });
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(dataEntries(), QStringList());
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ReplaceTest,
+    testing::Values(ReplaceCase{"save", &CarStore::saveCarFile, ".pvq",
+                                "Cannot save car file"},
+                    ReplaceCase{"backup", &CarStore::writeBackup, ".BAK",
+                                "Cannot write backup file"}));
+
+}  // namespace
+}  // namespace pvq
