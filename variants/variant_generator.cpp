@@ -1,0 +1,126 @@
+#include "variant_generator.h"
+
+#include <algorithm>
+
+#include "upper_case.h"
+
+namespace pvq {
+
+namespace {
+
+constexpr std::string_view kRefusal = "The variants were not generated: ";
+constexpr int kLinkColumn = 7;
+
+bool refuse(std::string* error, std::string why) {
+  if (error) *error = std::string(kRefusal) + why;
+  return false;
+}
+
+std::string counted(std::size_t n, std::string_view noun) {
+  std::string text = std::to_string(n) + " " + std::string(noun);
+  if (n != 1) text += 's';
+  return text;
+}
+
+}  // namespace
+
+bool generateVariants(ColumnTable& table, std::string_view carName,
+                      std::string_view prefix,
+                      const std::vector<std::string>& colours,
+                      const std::vector<std::string>& neighbourhoods,
+                      GenerateReport* report, std::string* error) {
+  // Every pass below reads up to column 0's count, so a short column would
+  // be read past its end; such a table almost always comes from a file
+  // with one stray cell after its last full row.
+  if (const auto missing = table.firstMissingCell()) {
+    return refuse(
+        error, describeMissingCell(*missing) +
+                   ". Remove that row from the car file and load the file "
+                   "again. The usual cause is a stray cell after the last "
+                   "full row, such as a CR LF at the end of a file an older "
+                   "tool saved.");
+  }
+  if (neighbourhoods.size() < colours.size()) {
+    return refuse(error, "there " +
+                             std::string(colours.size() == 1 ? "is " : "are ") +
+                             counted(colours.size(), "colour code") +
+                             " but only " +
+                             counted(neighbourhoods.size(), "neighbourhood code") +
+                             "; each colour code needs its own.");
+  }
+
+  // Cell 0 of the rows present now never changes during the run, so the
+  // car rows are the same for the prefix pass and for every colour.
+  const std::size_t rows = table.rowCount();
+  std::vector<char> isCarRow(rows);
+  std::vector<std::size_t> carRows;
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (beginsWithCarName(table.cell(r, 0), carName)) {
+      isCarRow[r] = 1;
+      carRows.push_back(r);
+    }
+  }
+
+  // Colour entry 0 is never used: it stands for the car's own colour.
+  const std::size_t colourRuns = colours.size() > 1 ? colours.size() - 1 : 0;
+  const std::size_t appended = carRows.size() * colourRuns;
+
+  // New cells go after each column's last entry, so the longest column is
+  // the one that would overflow first.
+  std::size_t longest = 0;
+  for (int c = 0; c < ColumnTable::kColumns; ++c)
+    longest = std::max(longest, table.count(c));
+  if (appended > ColumnTable::kMaxEntries - longest) {
+    return refuse(error, "this run would make the table " +
+                             std::to_string(longest + appended) +
+                             " rows long (" + std::to_string(longest) +
+                             " now and " + std::to_string(appended) +
+                             " new), more than the " +
+                             std::to_string(ColumnTable::kMaxEntries) +
+                             " rows a car file can hold. Use fewer colour "
+                             "codes.");
+  }
+
+  if (appended > 0) table.reserve(longest + appended);
+
+  for (std::size_t r = 1; r < rows; ++r)
+    if (!isCarRow[r]) table.setCell(r, 1, prefix);
+
+  // links[i] follows cell 7 of car row carRows[i] as each colour rewrites
+  // it: each new row takes the value before its colour's rewrite, which is
+  // what chains a variant to the previous colour's one. The car row itself
+  // is written once at the end, since only its last value survives.
+  std::vector<std::string> links;
+  if (appended > 0) {
+    links.reserve(carRows.size());
+    for (const std::size_t r : carRows) links.emplace_back(table.cell(r, kLinkColumn));
+  }
+  std::string name;
+  for (std::size_t k = 1; k <= colourRuns; ++k) {
+    for (std::size_t i = 0; i < carRows.size(); ++i) {
+      const std::size_t r = carRows[i];
+      for (int c = 2; c < ColumnTable::kColumns; ++c)
+        table.append(c, c == kLinkColumn ? std::string_view(links[i])
+                                         : table.cell(r, c));
+      const std::string_view nameTail = table.cell(r, 0).substr(carName.size());
+      name.assign(carName);
+      name += colours[k];
+      name += nameTail;
+      table.append(0, name);
+      table.append(1, neighbourhoods[k]);
+      links[i] = name;
+    }
+  }
+  for (std::size_t i = 0; i < links.size(); ++i)
+    table.setCell(carRows[i], kLinkColumn, links[i]);
+
+  if (report) {
+    report->lastSelectedColour =
+        colours.size() > 1 ? std::optional<std::size_t>(colours.size() - 1)
+                           : std::nullopt;
+    report->appendedRows = appended;
+  }
+  return true;
+}
+
+}  // namespace pvq
