@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+#include <deque>
+
+#include "dialogs.h"
+
+// Answers the window's boxes from queues and records what was asked, so a
+// test can drive a whole load or save without anybody at the keyboard.
+class FakeDialogs : public pvq::Dialogs {
+ public:
+  struct Shown {
+    QString text;
+    QString details;
+  };
+
+  void message(const QString& text, const QString& details = {}) override {
+    messages.push_back({text, details});
+  }
+  bool askYesNo(const QString& text) override {
+    questions.push_back(text);
+    if (yesNoAnswers.empty()) return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+  }
+  QString askText(const QString& prompt) override {
+    prompts.push_back(prompt);
+    if (textAnswers.empty()) return {};
+    const QString answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+  }
+
+  QStringList messageTexts() const {
+    QStringList texts;
+    for (const Shown& m : messages) texts << m.text;
+    return texts;
+  }
+
+  std::deque<bool> yesNoAnswers;
+  std::deque<QString> textAnswers;
+  std::vector<Shown> messages;
+  QStringList questions;
+  QStringList prompts;
+};

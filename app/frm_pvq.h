@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "car_store.h"
+#include "column_table.h"
+#include "dialogs.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace pvq {
+class TableTextEdit;
+}
+
+// The one window: the car bar, the table text, the colour and neighbourhood
+// lists, Generate File and the row separator. It owns all of the program's
+// state; each handler reads its inputs from the controls when it runs and
+// writes its results straight back into them.
+class frmPVQ : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmPVQ(pvq::CarStore store, std::unique_ptr<pvq::Dialogs> dialogs = {},
+                  QWidget* parent = nullptr);
+  ~frmPVQ() override;
+
+  // Controls, named as the people who use the tool know them.
+  QGroupBox* Frame4;
+  QLineEdit* txtCar;
+  QPushButton* cmdLoad;
+  QPushButton* cmdSave;
+  QGroupBox* Frame3;
+  pvq::TableTextEdit* txtPVQ;
+  QGroupBox* Frame2;
+  QLineEdit* txtColor;
+  QPushButton* cmdColor;
+  QListWidget* lstCOlors;
+  QGroupBox* Frame1;
+  QLabel* Label1;
+  QLineEdit* txtPrefix;
+  QLineEdit* txtNeighbor;
+  QPushButton* cmdAdd;
+  QListWidget* lstNeighbors;
+  QPushButton* cmdWrite;
+  QLineEdit* Text3;
+
+  // The car's rows, kept out of sight.
+  pvq::ColumnTable List1;
+  // 1 once the user has edited the car name since the last load.
+  qint16 carNameChanged = 0;
+
+  // Cuts the table text into List1. Returns false, with the reason, when
+  // the parse fails; the caret is placed as the parse leaves it.
+  bool listboxfiller(QString* error);
+
+ private slots:
+  void cmdLoad_Click();
+  void cmdSave_Click();
+  void cmdColor_Click();
+  void cmdAdd_Click();
+  void lstNeighbors_Click(int row);
+  void cmdWrite_Click();
+  void txtCar_Change();
+
+ private:
+  void buildControls();
+  void selectNeighbour(int row);
+  // The row separator as car-file bytes; nothing when Text3 holds a
+  // character car files cannot store (`error` says which).
+  std::optional<std::string> rowSeparator(QString* error) const;
+
+  pvq::CarStore store_;
+  std::unique_ptr<pvq::Dialogs> dialogs_;
+};

@@ -1,0 +1,185 @@
+// What each control does. Handlers read their inputs from the controls,
+// call the core and write the results back, in the order the tool's users
+// have always seen them happen.
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <vector>
+
+#include "code_page.h"
+#include "frm_pvq.h"
+#include "neighbour_code.h"
+#include "table_parser.h"
+#include "table_text_edit.h"
+#include "table_writer.h"
+#include "variant_generator.h"
+
+namespace {
+
+const QString kLoadFailed = QStringLiteral("Error with load.  Check the name");
+const QString kPrefixPrompt = QStringLiteral(
+    "Please enter your 2 letter prefix.  This is used for the Neighborhood.  You can "
+    "change it later if you wish");
+const QString kNameChangedQuestion = QStringLiteral(
+    "The car name box has been changed since load.  The file written will have the name "
+    "in the car name box.  Note that all files ARE backed up as soon as you hit the load "
+    "button.  SHOULD I WRITE THE FILE USING THE NAME THATS IN THE BOX?");
+const QString kSaveFailed = QStringLiteral(
+    "Error saving.  I know this is a brief message but i have no idea what could have "
+    "gone wrong to get it.");
+const QString kSaveSucceeded = QStringLiteral("Save successful");
+const QString kDone = QStringLiteral("Done");
+// The generator words its own refusals the same way.
+const QString kNotGenerated = QStringLiteral("The variants were not generated: %1");
+
+QString fromBytes(std::string_view bytes) { return pvq::decodeCodePage(bytes); }
+
+// Car-file bytes of a box's text, or nothing with the reason in `error`.
+std::optional<std::string> toBytes(const QString& text, const QString& boxName,
+                                   QString* error) {
+  std::string bytes;
+  qsizetype bad = 0;
+  if (pvq::encodeCodePage(text, &bytes, &bad)) return bytes;
+  *error = pvq::unencodableReason(boxName, text, bad);
+  return std::nullopt;
+}
+
+std::vector<std::string> listBytes(const QListWidget* list, const QString& boxName,
+                                   QString* error) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < list->count() && error->isEmpty(); ++i) {
+    if (auto bytes = toBytes(list->item(i)->text(), boxName.arg(i + 1), error))
+      entries.push_back(std::move(*bytes));
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::optional<std::string> frmPVQ::rowSeparator(QString* error) const {
+  return toBytes(pvq::readLineEnds(Text3->text()), QStringLiteral("the row separator"), error);
+}
+
+bool frmPVQ::listboxfiller(QString* error) {
+  std::string text;
+  qsizetype bad = 0;
+  const QString shown = txtPVQ->tableText();
+  if (!pvq::encodeCodePage(shown, &text, &bad)) {
+    *error = pvq::unencodableReason(QStringLiteral("The table text"), shown, bad);
+    return false;
+  }
+  const auto separator = rowSeparator(error);
+  if (!separator) return false;
+
+  const pvq::ParseResult result = pvq::parseTableText(text, *separator, List1);
+  txtPVQ->setSelection(static_cast<qsizetype>(result.selection.start),
+                       static_cast<qsizetype>(result.selection.length));
+  if (!result.ok) *error = QStringLiteral("The table text cannot be read: %1.")
+                               .arg(fromBytes(result.error));
+  return result.ok;
+}
+
+void frmPVQ::cmdLoad_Click() {
+  carNameChanged = 0;
+  Frame3->setTitle(QStringLiteral("Current PVQ File For: ") + txtCar->text());
+  lstCOlors->clear();
+  lstNeighbors->clear();
+  txtPVQ->setTableText(QString());
+  txtPrefix->setText(QString());
+  txtPrefix->setFocus();
+
+  const QString carName = txtCar->text();
+  QByteArray bytes;
+  QString error;
+  if (!store_.readCarFile(carName, &bytes, &error)) return dialogs_->message(kLoadFailed, error);
+  txtPVQ->setTableText(fromBytes(std::string_view(bytes.constData(), bytes.size())));
+  if (!store_.writeBackup(carName, bytes, &error)) return dialogs_->message(kLoadFailed, error);
+  txtPrefix->setText(dialogs_->askText(kPrefixPrompt));
+  if (!listboxfiller(&error)) return dialogs_->message(kLoadFailed, error);
+}
+
+void frmPVQ::cmdSave_Click() {
+  if (carNameChanged == 1 && !dialogs_->askYesNo(kNameChangedQuestion)) return;
+
+  QString error;
+  const auto text = toBytes(txtPVQ->tableText(), QStringLiteral("The table text"), &error);
+  if (!text) return dialogs_->message(kSaveFailed, error);
+  const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
+  if (!store_.saveCarFile(txtCar->text(), bytes, &error))
+    return dialogs_->message(kSaveFailed, error);
+  dialogs_->message(kSaveSucceeded);
+}
+
+void frmPVQ::cmdColor_Click() {
+  txtNeighbor->setEnabled(true);
+  lstNeighbors->setEnabled(true);
+  cmdAdd->setEnabled(true);
+
+  const QString colour = txtColor->text();
+  const QString prefix = txtPrefix->text();
+  lstCOlors->addItem(colour);
+  std::string prefixBytes, colourBytes;
+  if (pvq::encodeCodePage(prefix, &prefixBytes) && pvq::encodeCodePage(colour, &colourBytes)) {
+    lstNeighbors->addItem(fromBytes(pvq::neighbourCode(prefixBytes, colourBytes)));
+  } else {
+    // Generate File refuses text that car files cannot hold and says where;
+    // until then the code is made by the same rule from whole characters.
+    const qsizetype first = colour.isEmpty() ? 0 : colour[0].isHighSurrogate() ? 2 : 1;
+    lstNeighbors->addItem(prefix + colour.left(first));
+  }
+  txtColor->setText(QString());
+}
+
+void frmPVQ::cmdAdd_Click() {
+  QListWidgetItem* selected = lstNeighbors->currentItem();
+  if (!selected) return;  // nothing to change; keep the typed code
+  selected->setText(txtNeighbor->text());
+  txtNeighbor->setText(QString());
+}
+
+void frmPVQ::lstNeighbors_Click(int row) {
+  if (row >= 0) txtNeighbor->setText(lstNeighbors->item(row)->text());
+}
+
+void frmPVQ::selectNeighbour(int row) {
+  if (lstNeighbors->currentRow() == row)
+    lstNeighbors_Click(row);  // selecting it again still shows its code
+  else
+    lstNeighbors->setCurrentRow(row);
+}
+
+void frmPVQ::cmdWrite_Click() {
+  QString error;
+  const auto carName = toBytes(txtCar->text(), QStringLiteral("the car name"), &error);
+  const auto prefix = carName ? toBytes(txtPrefix->text(), QStringLiteral("the prefix"), &error)
+                              : std::nullopt;
+  const auto separator = prefix ? rowSeparator(&error) : std::nullopt;
+  const auto colours = listBytes(lstCOlors, QStringLiteral("colour %1"), &error);
+  const auto neighbourhoods =
+      listBytes(lstNeighbors, QStringLiteral("neighbourhood code %1"), &error);
+  if (!error.isEmpty()) return dialogs_->message(kNotGenerated.arg(error));
+
+  pvq::GenerateReport report;
+  std::string reason;
+  if (!pvq::generateVariants(List1, *carName, *prefix, colours, neighbourhoods, &report,
+                             &reason))
+    return dialogs_->message(fromBytes(reason));
+
+  if (report.lastSelectedColour) {
+    for (int k = 1; k <= static_cast<int>(*report.lastSelectedColour); ++k) {
+      lstCOlors->setCurrentRow(k);
+      selectNeighbour(k);
+    }
+  }
+
+  // The generator refuses a table the writer could not write, so this
+  // cannot fail after a generation; the check keeps the text box safe.
+  std::string text;
+  if (!pvq::writeTableText(List1, *separator, &text, &reason))
+    return dialogs_->message(fromBytes(reason));
+  txtPVQ->setTableText(fromBytes(text));
+  dialogs_->message(kDone);
+}
+
+void frmPVQ::txtCar_Change() { carNameChanged = 1; }

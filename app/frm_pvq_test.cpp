@@ -1,0 +1,492 @@
+// The window driven as a user drives it: real widgets, offscreen, against a
+// temporary data folder, with the boxes answered by FakeDialogs.
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "fake_dialogs.h"
+#include "frm_pvq.h"
+#include "table_text_edit.h"
+
+namespace {
+
+const QString kLoadFailed = QStringLiteral("Error with load.  Check the name");
+const QString kPrefixPrompt = QStringLiteral(
+    "Please enter your 2 letter prefix.  This is used for the Neighborhood.  You can "
+    "change it later if you wish");
+const QString kNameChangedQuestion = QStringLiteral(
+    "The car name box has been changed since load.  The file written will have the name "
+    "in the car name box.  Note that all files ARE backed up as soon as you hit the load "
+    "button.  SHOULD I WRITE THE FILE USING THE NAME THATS IN THE BOX?");
+
+// A row of twelve cells: the name, cell 1, cells 2-6 and 8-11 marked with
+// `tag`, and cell 7.
+QByteArray row(const QByteArray& name, const QByteArray& cell1, const QByteArray& tag,
+               const QByteArray& cell7) {
+  QByteArray line = name + ',' + cell1;
+  for (int c = 2; c < 12; ++c) line += ',' + (c == 7 ? cell7 : tag + QByteArray::number(c));
+  return line + '\n';
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList listEntries(const QListWidget* list) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+  return entries;
+}
+
+QStringList tableRow(const pvq::ColumnTable& table, std::size_t r) {
+  QStringList cells;
+  for (int c = 0; c < pvq::ColumnTable::kColumns; ++c) {
+    const std::string_view cell = table.cell(r, c);
+    cells << QString::fromLatin1(cell.data(), static_cast<qsizetype>(cell.size()));
+  }
+  return cells;
+}
+
+}  // namespace
+
+class FrmPvqTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dataDir_;
+  std::unique_ptr<frmPVQ> window_;
+  FakeDialogs* dialogs_ = nullptr;
+  pvq::CarStore store() const { return pvq::CarStore(dataDir_->path()); }
+
+  QString carFile(const QString& name) const { return store().carFilePath(name); }
+  QString backupFile(const QString& name) const { return store().backupFilePath(name); }
+
+  void typeInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    if (text.isEmpty())
+      QTest::keyClick(box, Qt::Key_Delete);
+    else if (text.toLatin1() == text.toUtf8())
+      QTest::keyClicks(box, text);
+    else
+      box->insert(text);  // what a paste does; key clicks take ASCII only
+  }
+  void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void clickEntry(QListWidget* list, int index) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(index)).center());
+  }
+  void load(const QString& carName, const QString& prefixAnswer) {
+    typeInto(window_->txtCar, carName);
+    dialogs_->textAnswers.push_back(prefixAnswer);
+    click(window_->cmdLoad);
+  }
+  void addColour(const QString& colour) {
+    typeInto(window_->txtColor, colour);
+    click(window_->cmdColor);
+  }
+
+ private slots:
+  void init() {
+    dataDir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dataDir_->isValid());
+    auto dialogs = std::make_unique<FakeDialogs>();
+    dialogs_ = dialogs.get();
+    window_ = std::make_unique<frmPVQ>(store(), std::move(dialogs));
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+  void cleanup() {
+    window_.reset();
+    dataDir_.reset();
+  }
+
+  void initialControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("Frame4") << "Frame4" << QRect(0, 0, 401, 41) << "Car:" << true;
+    QTest::newRow("txtCar") << "txtCar" << QRect(8, 16, 209, 19) << "zkroadster012" << true;
+    QTest::newRow("cmdLoad") << "cmdLoad" << QRect(232, 16, 81, 17) << "Load" << true;
+    QTest::newRow("cmdSave") << "cmdSave" << QRect(320, 16, 73, 17) << "Save" << true;
+    QTest::newRow("Frame3") << "Frame3" << QRect(0, 48, 401, 337) << "No Car Loaded" << true;
+    QTest::newRow("txtPVQ") << "txtPVQ" << QRect(8, 16, 385, 313) << "" << true;
+    QTest::newRow("Frame2") << "Frame2" << QRect(408, 0, 129, 193) << "Colors" << true;
+    QTest::newRow("txtColor") << "txtColor" << QRect(8, 24, 73, 19) << "" << true;
+    QTest::newRow("cmdColor") << "cmdColor" << QRect(88, 24, 33, 17) << "Add" << true;
+    QTest::newRow("lstCOlors") << "lstCOlors" << QRect(8, 48, 113, 134) << "" << true;
+    QTest::newRow("Frame1") << "Frame1" << QRect(544, 0, 129, 193) << "Neighborhood" << true;
+    QTest::newRow("Label1") << "Label1" << QRect(8, 16, 73, 17) << "Prefix (2 chars)" << true;
+    QTest::newRow("txtPrefix") << "txtPrefix" << QRect(88, 16, 33, 19) << "" << true;
+    QTest::newRow("txtNeighbor") << "txtNeighbor" << QRect(8, 40, 57, 19) << "" << false;
+    QTest::newRow("cmdAdd") << "cmdAdd" << QRect(72, 40, 49, 17) << "Change" << false;
+    QTest::newRow("lstNeighbors") << "lstNeighbors" << QRect(8, 64, 113, 121) << "" << false;
+    QTest::newRow("cmdWrite") << "cmdWrite" << QRect(408, 200, 265, 33) << "Generate File" << true;
+    QTest::newRow("Text3") << "Text3" << QRect(408, 240, 57, 25) << "\u240A" << true;
+  }
+  void initialControls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    const std::map<QString, QWidget*> controls = {
+        {"Frame4", window_->Frame4},       {"txtCar", window_->txtCar},
+        {"cmdLoad", window_->cmdLoad},     {"cmdSave", window_->cmdSave},
+        {"Frame3", window_->Frame3},       {"txtPVQ", window_->txtPVQ},
+        {"Frame2", window_->Frame2},       {"txtColor", window_->txtColor},
+        {"cmdColor", window_->cmdColor},   {"lstCOlors", window_->lstCOlors},
+        {"Frame1", window_->Frame1},       {"Label1", window_->Label1},
+        {"txtPrefix", window_->txtPrefix}, {"txtNeighbor", window_->txtNeighbor},
+        {"cmdAdd", window_->cmdAdd},       {"lstNeighbors", window_->lstNeighbors},
+        {"cmdWrite", window_->cmdWrite},   {"Text3", window_->Text3}};
+    QWidget* control = controls.at(name);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->isEnabled(), enabled);
+    QString shown;
+    if (auto* box = qobject_cast<QGroupBox*>(control)) shown = box->title();
+    if (auto* button = qobject_cast<QPushButton*>(control)) shown = button->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) shown = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) shown = edit->text();
+    if (auto* list = qobject_cast<QListWidget*>(control)) QCOMPARE(list->count(), 0);
+    if (auto* text = qobject_cast<pvq::TableTextEdit*>(control)) shown = text->tableText();
+    QCOMPARE(shown, caption);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QVERIFY(!button->isDefault());
+      QVERIFY(!button->autoDefault());
+    }
+  }
+
+  void initialWindow() {
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Multi-Color PVQ Rorir"));
+    QCOMPARE(window_->size(), QSize(680, 393));
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window_->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(QApplication::focusWidget(), window_->cmdColor);
+    QCOMPARE(window_->carNameChanged, qint16(0));
+    QCOMPARE(window_->List1.rowCount(), std::size_t(0));
+    QCOMPARE(window_->Text3->text(), QStringLiteral("\u240A"));
+    QCOMPARE(window_->txtPVQ->accessibleName(), QStringLiteral("Table text"));
+    QCOMPARE(window_->Text3->accessibleName(), QStringLiteral("Row separator"));
+    QCOMPARE(window_->lstNeighbors->accessibleName(), QStringLiteral("Neighbourhood codes"));
+  }
+
+  void tabFollowsTheFocusOrderSkippingDisabledControls() {
+    const QList<QWidget*> expected = {window_->cmdColor, window_->txtColor, window_->lstCOlors,
+                                      window_->txtPVQ,   window_->txtCar,   window_->cmdLoad,
+                                      window_->cmdSave,  window_->txtPrefix, window_->Text3,
+                                      window_->cmdWrite, window_->cmdColor};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), expected[i]);
+    }
+  }
+
+  void editingTheCarNameSetsTheFlagUntilTheNextLoad() {
+    QTest::keyClick(window_->txtCar, Qt::Key_Backspace);
+    QCOMPARE(window_->carNameChanged, qint16(1));
+    QTest::keyClicks(window_->txtCar, "2");  // back to what it was
+    QCOMPARE(window_->txtCar->text(), QStringLiteral("zkroadster012"));
+    QCOMPARE(window_->carNameChanged, qint16(1));
+    click(window_->cmdLoad);  // fails: no such file here
+    QCOMPARE(window_->carNameChanged, qint16(0));
+  }
+
+  // The road of one car, on the table every user of the tool learns from.
+  void wholeRoadOfOneCar() {
+    const QByteArray original = "n" + row("hdr", "h", "r0-", "h7") +
+                                row("AB12body", "x", "b", "AB12body") +
+                                row("ab12wheel", "y", "w", "t") + row("zz", "z", "z", "z7");
+    writeAll(carFile("ab12"), original);
+
+    load("ab12", "PF");
+    QCOMPARE(dialogs_->prompts, QStringList{kPrefixPrompt});
+    QCOMPARE(window_->Frame3->title(), QStringLiteral("Current PVQ File For: ab12"));
+    QCOMPARE(window_->txtPrefix->text(), QStringLiteral("PF"));
+    QCOMPARE(window_->List1.rowCount(), std::size_t(4));
+    QCOMPARE(readAll(backupFile("ab12")), original);
+    QCOMPARE(window_->txtPVQ->textCursor().position(), int(original.size()));
+
+    for (const char* colour : {"red", "blu", "grn"}) addColour(colour);
+    QCOMPARE(listEntries(window_->lstCOlors), (QStringList{"red", "blu", "grn"}));
+    QCOMPARE(listEntries(window_->lstNeighbors), (QStringList{"PFr", "PFb", "PFg"}));
+    QVERIFY(window_->txtColor->text().isEmpty());
+    QVERIFY(window_->cmdAdd->isEnabled() && window_->lstNeighbors->isEnabled());
+
+    click(window_->cmdWrite);
+    QCOMPARE(window_->lstCOlors->currentRow(), 2);
+    QCOMPARE(window_->lstNeighbors->currentRow(), 2);
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("PFg"));
+
+    click(window_->cmdSave);
+    QCOMPARE(dialogs_->questions, QStringList());
+    QCOMPARE(dialogs_->messageTexts(), (QStringList{"Done", "Save successful"}));
+    const QByteArray expected = "n" + row("hdr", "h", "r0-", "h7") +
+                                row("AB12body", "x", "b", "ab12grnbody") +
+                                row("ab12wheel", "y", "w", "ab12grnwheel") +
+                                row("zz", "PF", "z", "z7") +
+                                row("ab12blubody", "PFb", "b", "AB12body") +
+                                row("ab12bluwheel", "PFb", "w", "t") +
+                                row("ab12grnbody", "PFg", "b", "ab12blubody") +
+                                row("ab12grnwheel", "PFg", "w", "ab12bluwheel");
+    QCOMPARE(readAll(carFile("ab12")), expected);
+    QCOMPARE(readAll(backupFile("ab12")), original);
+  }
+
+  void changeRewritesTheSelectedCodeOnly() {
+    window_->txtPrefix->setText("XY");
+    addColour("05");
+    addColour("");
+    QCOMPARE(listEntries(window_->lstNeighbors), (QStringList{"XY0", "XY"}));
+
+    // Nothing selected yet: Change leaves the list and the typed code alone.
+    typeInto(window_->txtNeighbor, "typed");
+    click(window_->cmdAdd);
+    QCOMPARE(listEntries(window_->lstNeighbors), (QStringList{"XY0", "XY"}));
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("typed"));
+
+    clickEntry(window_->lstNeighbors, 1);
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("XY"));
+    typeInto(window_->txtNeighbor, "QQ9");
+    click(window_->cmdAdd);
+    QCOMPARE(listEntries(window_->lstNeighbors), (QStringList{"XY0", "QQ9"}));
+    QCOMPARE(listEntries(window_->lstCOlors), (QStringList{"05", ""}));
+    QVERIFY(window_->txtNeighbor->text().isEmpty());
+
+    QTest::keyClick(window_->lstNeighbors, Qt::Key_Up);
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("XY0"));
+  }
+
+  void loadFailsAtEachStep_data() {
+    QTest::addColumn<QString>("carName");
+    QTest::addColumn<QByteArray>("file");            // empty: no car file
+    QTest::addColumn<bool>("backupIsADirectory");
+    QTest::addColumn<bool>("textShown");
+    QTest::addColumn<bool>("backupMade");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("previousTableKept");
+    QTest::newRow("open: no car file") << "nosuch" << QByteArray() << false << false << false
+                                       << "" << true;
+    QTest::newRow("open: name outside the data folder")
+        << "../escape" << QByteArray() << false << false << false << "" << true;
+    QTest::newRow("copy: backup cannot be replaced")
+        << "blocked" << row("blocked", "a", "b", "c") << true << true << false << "" << true;
+    QTest::newRow("split: separator first")
+        << "comma" << QByteArray(",a,b\n") << false << true << true << "PF" << false;
+  }
+  void loadFailsAtEachStep() {
+    QFETCH(QString, carName);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, backupIsADirectory);
+    QFETCH(bool, textShown);
+    QFETCH(bool, backupMade);
+    QFETCH(QString, prefix);
+    QFETCH(bool, previousTableKept);
+
+    const QByteArray previous = "n" + row("car", "c", "p", "q");
+    writeAll(carFile("car"), previous);
+    load("car", "AA");
+    addColour("red");
+    QCOMPARE(window_->List1.rowCount(), std::size_t(1));
+    if (!file.isEmpty()) writeAll(carFile(carName), file);
+    if (backupIsADirectory) {
+      QVERIFY(QDir().mkpath(backupFile(carName)));
+      writeAll(backupFile(carName) + "/keep", "x");
+    }
+    dialogs_->messages.clear();
+
+    load(carName, "PF");
+    QCOMPARE(dialogs_->messageTexts(), QStringList{kLoadFailed});
+    QVERIFY2(!dialogs_->messages[0].details.isEmpty(), "the reason goes with the message");
+    QCOMPARE(window_->carNameChanged, qint16(0));
+    QCOMPARE(window_->Frame3->title(), "Current PVQ File For: " + carName);
+    QCOMPARE(window_->lstCOlors->count(), 0);
+    QCOMPARE(window_->lstNeighbors->count(), 0);
+    QCOMPARE(window_->txtPrefix->text(), prefix);
+    QCOMPARE(QApplication::focusWidget(), window_->txtPrefix);
+    QCOMPARE(window_->txtPVQ->tableText(), textShown ? QString::fromLatin1(file) : QString());
+    QCOMPARE(QFileInfo(backupFile(carName)).isFile(), backupMade);
+    if (previousTableKept) {
+      QCOMPARE(window_->List1.rowCount(), std::size_t(1));
+      QCOMPARE(tableRow(window_->List1, 0).at(0), QStringLiteral("car"));
+    } else {
+      QCOMPARE(window_->List1.rowCount(), std::size_t(0));
+      QCOMPARE(window_->txtPVQ->textCursor().position(), 1);
+    }
+    QVERIFY(!QFileInfo::exists(dataDir_->path() + "/../escape.pvq"));
+  }
+
+  void saveAfterTheNameChanged_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes writes the new name") << true;
+    QTest::newRow("no writes nothing") << false;
+  }
+  void saveAfterTheNameChanged() {
+    QFETCH(bool, answer);
+    const QByteArray loaded = "n" + row("car", "c", "p", "q");
+    writeAll(carFile("car"), loaded);
+    writeAll(carFile("other"), "old other");
+    load("car", "PF");
+    typeInto(window_->txtCar, "other");
+    dialogs_->yesNoAnswers = {answer, answer};
+
+    click(window_->cmdSave);
+    click(window_->cmdSave);  // a confirmed save asks again
+    QCOMPARE(dialogs_->questions, (QStringList{kNameChangedQuestion, kNameChangedQuestion}));
+    const QStringList expectedMessages =
+        answer ? QStringList{"Save successful", "Save successful"} : QStringList{};
+    QCOMPARE(dialogs_->messageTexts(), expectedMessages);
+    QCOMPARE(readAll(carFile("other")), answer ? loaded : QByteArray("old other"));
+    QCOMPARE(readAll(carFile("car")), loaded);
+    QVERIFY(!QFileInfo::exists(backupFile("other")));
+    QCOMPARE(window_->carNameChanged, qint16(1));
+  }
+
+  void everyByteLoadsAndSavesBackIdentical_data() {
+    QTest::addColumn<QByteArray>("file");
+    QByteArray all = "n";
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    QTest::newRow("all 256 byte values") << all;
+    QTest::newRow("CR LF line ends") << QByteArray("na,b\r\nc,\xA0,\x81\r\n\r\n");
+  }
+  void everyByteLoadsAndSavesBackIdentical() {
+    QFETCH(QByteArray, file);
+    writeAll(carFile("bytes"), file);
+    load("bytes", "PF");
+    QCOMPARE(dialogs_->messageTexts(), QStringList());
+    click(window_->cmdSave);
+    QCOMPARE(dialogs_->messageTexts(), QStringList{"Save successful"});
+    QCOMPARE(readAll(carFile("bytes")), file);
+  }
+
+  void textTheCodePageCannotHoldIsNotSaved() {
+    writeAll(carFile("car"), "nold");
+    typeInto(window_->txtCar, "car");
+    window_->carNameChanged = 0;
+    window_->txtPVQ->setTableText(QStringLiteral("n\u0142"));
+    click(window_->cmdSave);
+    QCOMPARE(dialogs_->messageTexts(),
+             QStringList{"Error saving.  I know this is a brief message but i have no idea "
+                         "what could have gone wrong to get it."});
+    QVERIFY(dialogs_->messages[0].details.contains("U+0142"));
+    QCOMPARE(readAll(carFile("car")), QByteArray("nold"));
+  }
+
+  void rowSeparatorTypedBeforeLoadIsUsed() {
+    writeAll(carFile("semi"), "na,b,c,d,e,f,g,h,i,j,k,l;m,n,o,p,q,r,s,t,u,v,w,x;");
+    typeInto(window_->Text3, ";");
+    load("semi", "PF");
+    QCOMPARE(window_->List1.rowCount(), std::size_t(2));
+    QCOMPARE(tableRow(window_->List1, 1).at(11), QStringLiteral("x"));
+
+    // A pasted CR LF shows as symbols and is read back as CR LF.
+    window_->Text3->clear();
+    window_->Text3->insert(QStringLiteral("\r\n"));
+    QCOMPARE(window_->Text3->text(), QStringLiteral("\u240D\u240A"));
+    typeInto(window_->txtCar, "semi");
+    click(window_->cmdWrite);
+    QVERIFY(window_->txtPVQ->tableText().endsWith("w,x\r\n"));
+  }
+
+  void refusedGenerationChangesNothing_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("carName");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("stray cell after the last row")
+        << QByteArray("na,b,c,d,e,f,g,h,i,j,k,l\n\r\n") << "a" << "row 2 (counting from 1)";
+    QTest::newRow("car name the code page cannot hold")
+        << QByteArray("na,b,c,d,e,f,g,h,i,j,k,l\n") << "a\u0142" << "U+0142";
+  }
+  void refusedGenerationChangesNothing() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, carName);
+    QFETCH(QString, reasonPart);
+    writeAll(carFile("car"), file);
+    load("car", "PF");
+    addColour("red");
+    addColour("blu");
+    typeInto(window_->txtCar, carName);
+    const QString textBefore = window_->txtPVQ->tableText();
+    const QStringList rowBefore = tableRow(window_->List1, 0);
+
+    click(window_->cmdWrite);
+    QCOMPARE(dialogs_->messages.size(), std::size_t(1));
+    QVERIFY2(dialogs_->messages[0].text.startsWith("The variants were not generated: "),
+             qPrintable(dialogs_->messages[0].text));
+    QVERIFY2(dialogs_->messages[0].text.contains(reasonPart),
+             qPrintable(dialogs_->messages[0].text));
+    QCOMPARE(window_->txtPVQ->tableText(), textBefore);
+    QCOMPARE(tableRow(window_->List1, 0), rowBefore);
+    QCOMPARE(window_->lstNeighbors->currentRow(), -1);
+  }
+
+  // The real boxes, answered by finding them while they are open.
+  void realMessageBoxes() {
+    pvq::QtDialogs dialogs(window_.get());
+    QMessageBox* seen = nullptr;
+    QString details;
+    QTimer::singleShot(0, this, [&] {
+      seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(seen);
+      QCOMPARE(seen->windowTitle(), QStringLiteral("PVQ Rorir"));
+      QCOMPARE(seen->icon(), QMessageBox::NoIcon);
+      QCOMPARE(seen->text(), QStringLiteral("Done"));
+      QCOMPARE(seen->standardButtons(), QMessageBox::Ok);
+      details = seen->detailedText();
+      seen->button(QMessageBox::Ok)->click();
+    });
+    dialogs.message("Done", "why");
+    QVERIFY(seen);
+    QCOMPARE(details, QStringLiteral("why"));
+
+    bool checked = false;
+    QTimer::singleShot(0, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      QCOMPARE(box->windowTitle(), QStringLiteral("PVQ Rorir"));
+      QCOMPARE(box->icon(), QMessageBox::NoIcon);
+      QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+      checked = true;
+      box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!dialogs.askYesNo("Sure?"));
+    QVERIFY(checked);
+  }
+
+  void realInputBox() {
+    pvq::QtDialogs dialogs(window_.get());
+    for (const bool accept : {true, false}) {
+      QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("PVQ Rorir"));
+        QCOMPARE(box->textValue(), QString());
+        QCOMPARE(box->labelText(), kPrefixPrompt);
+        box->setTextValue("ABCDE");
+        accept ? box->accept() : box->reject();
+      });
+      QCOMPARE(dialogs.askText(kPrefixPrompt), accept ? QStringLiteral("ABCDE") : QString());
+    }
+  }
+};
+
+QTEST_MAIN(FrmPvqTest)
+#include "frm_pvq_test.moc"
