@@ -1,14 +1,31 @@
 #include "dialogs.h"
 
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace pvq {
+
+namespace {
+
+// A box as narrow as "Done" leaves no room for its caption in the title
+// bar; a spacer across the box's grid keeps the caption readable.
+void keepCaptionReadable(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = box.fontMetrics().horizontalAdvance(kApplicationTitle) * 2 + 120;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 void QtDialogs::message(const QString& text, const QString& details) {
   QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::Ok,
                   parent_);
   if (!details.isEmpty()) box.setDetailedText(details);
+  keepCaptionReadable(box);
   box.exec();
 }
 
@@ -16,6 +33,7 @@ bool QtDialogs::askYesNo(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text,
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.setDefaultButton(QMessageBox::Yes);
+  keepCaptionReadable(box);
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,6 +1,7 @@
 // The window's controls: captions, geometry, focus order and wiring.
 #include "frm_pvq.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,24 @@ QPushButton* button(const QString& caption, QWidget* parent) {
   b->setAutoDefault(false);
   b->setDefault(false);
   return b;
+}
+
+// The controls keep the sizes the tool's users know, drawn for a smaller
+// default font than most desktops have. A caption that would be clipped
+// gets the same family at the largest size that fits, down to a floor
+// below which it would no longer be legible anyway.
+void fitCaption(QWidget* control, const QString& caption, int margin) {
+  constexpr qreal kSmallestPointSize = 6.0;
+  QFont font = control->font();
+  if (font.pointSizeF() <= 0) return;  // sized in pixels: leave it be
+  auto fits = [&](const QFont& f) {
+    const QFontMetrics metrics(f);
+    return metrics.horizontalAdvance(caption) <= control->width() - margin &&
+           metrics.height() <= control->height();
+  };
+  while (!fits(font) && font.pointSizeF() - 0.5 >= kSmallestPointSize)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  if (font != control->font()) control->setFont(font);
 }
 
 QLineEdit* lineEdit(const QString& accessibleName, QWidget* parent) {
@@ -92,6 +111,10 @@ void frmPVQ::buildControls() {
   Text3 = place(lineEdit(QStringLiteral("Row separator"), this), 6120, 3600, 855, 375);
   Text3->setText(pvq::showLineEnds(QStringLiteral("\n"),
                                    pvq::ShownLineEnds::CarriageReturnAndLineFeed));
+
+  for (QPushButton* b : {cmdLoad, cmdSave, cmdColor, cmdAdd, cmdWrite})
+    fitCaption(b, b->text(), 8);
+  fitCaption(Label1, Label1->text(), 0);
 
   const QList<QWidget*> focusOrder = {lstNeighbors, txtNeighbor, cmdAdd,  cmdColor, txtColor,
                                       lstCOlors,    txtPVQ,      txtCar,  cmdLoad,  cmdSave,
