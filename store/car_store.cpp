@@ -34,6 +34,17 @@ QString withTrailingSeparator(QString folder) {
   return folder + u'/';
 }
 
+// The name is checked before anything is written: a name with a path
+// separator would otherwise write outside the data directory.
+bool replaceNamedFile(const char* operation, const QString& carName,
+                      const QString& path, const QByteArray& bytes,
+                      QString* error) {
+  QString reason = carNameProblem(carName);
+  if (reason.isEmpty() && replaceFileSafely(path, bytes, &reason)) return true;
+  setError(error, operation, path, reason);
+  return false;
+}
+
 }  // namespace
 
 CarStore::CarStore(QString hostDataDirectory)
@@ -74,26 +85,14 @@ bool CarStore::readCarFile(const QString& carName, QByteArray* bytes,
 
 bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes,
                            QString* error) const {
-  static constexpr char kOperation[] = "Cannot write backup file";
-  const QString path = backupFilePath(carName);
-  QString reason = carNameProblem(carName);
-  if (reason.isEmpty() && replaceFileSafely(path, bytes, &reason)) {
-    return true;
-  }
-  setError(error, kOperation, path, reason);
-  return false;
+  return replaceNamedFile("Cannot write backup file", carName, backupFilePath(carName),
+                          bytes, error);
 }
 
 bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes,
                            QString* error) const {
-  static constexpr char kOperation[] = "Cannot save car file";
-  const QString path = carFilePath(carName);
-  QString reason = carNameProblem(carName);
-  if (reason.isEmpty() && replaceFileSafely(path, bytes, &reason)) {
-    return true;
-  }
-  setError(error, kOperation, path, reason);
-  return false;
+  return replaceNamedFile("Cannot save car file", carName, carFilePath(carName), bytes,
+                          error);
 }
 
 }  // namespace pvq
