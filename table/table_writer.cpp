@@ -28,4 +28,13 @@ bool writeTableText(const ColumnTable& table, std::string_view rowSeparator,
   return true;
 }
 
+std::size_t rowTextOffset(const ColumnTable& table, std::size_t row,
+                          std::string_view rowSeparator) {
+  constexpr std::size_t kCommas = ColumnTable::kColumns - 1;
+  std::size_t offset = 1 + row * (kCommas + rowSeparator.size());
+  for (std::size_t r = 0; r < row; ++r)
+    for (int c = 0; c < ColumnTable::kColumns; ++c) offset += table.cell(r, c).size();
+  return offset;
+}
+
 }  // namespace pvq

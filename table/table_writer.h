@@ -16,4 +16,10 @@ namespace pvq {
 bool writeTableText(const ColumnTable& table, std::string_view rowSeparator,
                     std::string* out, std::string* error);
 
+// Where row `row` begins in the text writeTableText makes of `table` with
+// `rowSeparator`; the row count gives the text's length. The table must be
+// one writeTableText accepts.
+std::size_t rowTextOffset(const ColumnTable& table, std::size_t row,
+                          std::string_view rowSeparator);
+
 }  // namespace pvq

@@ -38,6 +38,24 @@ TEST_P(WriteText, JoinsCellsAndEndsEveryRow) {
   EXPECT_EQ(text, c.text);
 }
 
+// Consecutive offsets cut the text into exactly the rows, each as written.
+TEST_P(WriteText, RowOffsetsCutTheTextIntoItsRows) {
+  const WriteCase& c = GetParam();
+  const ColumnTable table = tableOfRows(c.rows);
+  EXPECT_EQ(rowTextOffset(table, 0, c.separator), 1u);
+  for (std::size_t r = 0; r < c.rows.size(); ++r) {
+    std::string row;
+    for (const std::string& cell : c.rows[r]) row += cell + ',';
+    row.pop_back();  // the comma after cell 11
+    row += c.separator;
+    const std::size_t start = rowTextOffset(table, r, c.separator);
+    const std::size_t end = rowTextOffset(table, r + 1, c.separator);
+    ASSERT_LE(start, end) << "row " << r;
+    EXPECT_EQ(c.text.substr(start, end - start), row) << "row " << r;
+  }
+  EXPECT_EQ(rowTextOffset(table, c.rows.size(), c.separator), c.text.size());
+}
+
 const std::vector<std::string> kSpecial = {"", "x,y", "p\nq", "", "", "",
                                            "", "", "", "", "", "end\r"};
 
