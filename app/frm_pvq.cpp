@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "code_page.h"
+#include "table_highlighter.h"
 #include "table_text_edit.h"
 
 namespace {
@@ -90,6 +91,7 @@ void frmPVQ::buildControls() {
   Frame3 = place(new QGroupBox(QStringLiteral("No Car Loaded"), this), 0, 720, 6015, 5055);
   txtPVQ = place(new pvq::TableTextEdit(Frame3), 120, 240, 5775, 4695);
   txtPVQ->setAccessibleName(QStringLiteral("Table text"));
+  highlighter_ = new pvq::TableHighlighter(txtPVQ);
 
   Frame2 = place(new QGroupBox(QStringLiteral("Colors"), this), 6120, 0, 1935, 2895);
   txtColor = place(lineEdit(QStringLiteral("Colour code"), Frame2), 120, 360, 1095, 285);
@@ -141,4 +143,17 @@ void frmPVQ::buildControls() {
     Text3->setText(shown);
     Text3->setCursorPosition(caret);
   });
+
+  // The colouring follows the car name and the row separator as they are
+  // typed, as Generate File would read them now.
+  highlighter_->setCarName(txtCar->text());
+  highlighter_->setRowSeparator(pvq::readLineEnds(Text3->text()));
+  connect(txtCar, &QLineEdit::textChanged, highlighter_, &pvq::TableHighlighter::setCarName);
+  connect(Text3, &QLineEdit::textChanged, highlighter_, [this](const QString& text) {
+    highlighter_->setRowSeparator(pvq::readLineEnds(text));
+  });
+  // Once the user edits the text, the rows Generate File appended may have
+  // moved or changed; their marking goes rather than mislead.
+  connect(txtPVQ, &pvq::TableTextEdit::tableTextEdited, highlighter_,
+          &pvq::TableHighlighter::clearAppendedRows);
 }

@@ -16,6 +16,7 @@ class QListWidget;
 class QPushButton;
 
 namespace pvq {
+class TableHighlighter;
 class TableTextEdit;
 }
 
@@ -78,4 +79,6 @@ class frmPVQ : public QWidget {
 
   pvq::CarStore store_;
   std::unique_ptr<pvq::Dialogs> dialogs_;
+  // Colours txtPVQ; owned by it.
+  pvq::TableHighlighter* highlighter_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "code_page.h"
 #include "frm_pvq.h"
 #include "neighbour_code.h"
+#include "table_highlighter.h"
 #include "table_parser.h"
 #include "table_text_edit.h"
 #include "table_writer.h"
@@ -85,6 +86,7 @@ void frmPVQ::cmdLoad_Click() {
   Frame3->setTitle(QStringLiteral("Current PVQ File For: ") + txtCar->text());
   lstCOlors->clear();
   lstNeighbors->clear();
+  highlighter_->clearAppendedRows();
   txtPVQ->setTableText(QString());
   txtPrefix->setText(QString());
   txtPrefix->setFocus();
@@ -178,6 +180,9 @@ void frmPVQ::cmdWrite_Click() {
   std::string text;
   if (!pvq::writeTableText(List1, *separator, &text, &reason))
     return dialogs_->message(fromBytes(reason));
+  // Marked before the text goes in, so that it is coloured with it.
+  highlighter_->markAppendedRows(static_cast<int>(
+      pvq::rowTextOffset(List1, List1.rowCount() - report.appendedRows, *separator)));
   txtPVQ->setTableText(fromBytes(text));
   dialogs_->message(kDone);
 }

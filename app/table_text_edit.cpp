@@ -17,10 +17,15 @@ TableTextEdit::TableTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Tab moves on to the next control, as in the other boxes.
   setTabChangesFocus(true);
+  connect(document(), &QTextDocument::contentsChange, this, [this] {
+    if (!settingText_) emit tableTextEdited();
+  });
 }
 
 void TableTextEdit::setTableText(const QString& text) {
+  settingText_ = true;
   setPlainText(showLineEnds(text, ShownLineEnds::CarriageReturn));
+  settingText_ = false;
 }
 
 QString TableTextEdit::tableText() const {

@@ -20,12 +20,22 @@ class TableTextEdit : public QPlainTextEdit {
   QString tableText() const;
   // Selects `length` characters from `start`, cut off at the end.
   void setSelection(qsizetype start, qsizetype length);
+  // The first line in view; the highlighting colours the lines around it.
+  using QPlainTextEdit::firstVisibleBlock;
+
+ signals:
+  // The user changed the text (typing, deleting, pasting, dropping, undo);
+  // setTableText does not count.
+  void tableTextEdited();
 
  protected:
   // Pasted CRs would become line breaks; shown as symbols they stay CRs.
   void insertFromMimeData(const QMimeData* source) override;
   // Copied text carries real CRs again, not their symbols.
   QMimeData* createMimeDataFromSelection() const override;
+
+ private:
+  bool settingText_ = false;
 };
 
 }  // namespace pvq

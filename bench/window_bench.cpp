@@ -1,6 +1,7 @@
 // Times what a user waits for in the window, offscreen: Load of a
 // full-capacity car file and Generate File up to near the row limit, each
-// from the click until the table text has been painted.
+// from the click until the table text has been painted; and, on those
+// texts, what the colouring of the table text adds to typing and scrolling.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -89,6 +93,28 @@ int main(int argc, char* argv[]) {
   std::printf("Load, 32767 rows (%zu rows in the table): %.1f ms\n", window.List1.rowCount(),
               load);
 
+  // Every row of "full" begins with the car name: each change of the name
+  // changes the colours of every line in view.
+  int typed = 0;
+  const double recolour = medianMs([] {},
+                                   [&] {
+                                     window.txtCar->setText(++typed % 2 ? "zkroadster012"
+                                                                        : "other");
+                                     showText(window);
+                                   });
+  std::printf("Car name typed, 32767 rows: %.1f ms\n", recolour);
+
+  // Each time to lines not coloured yet.
+  int jumps = 0;
+  const double jump = medianMs([] {},
+                               [&] {
+                                 QTextCursor cursor(
+                                     window.txtPVQ->document()->findBlockByNumber(++jumps * 6000));
+                                 window.txtPVQ->setTextCursor(cursor);
+                                 showText(window);
+                               });
+  std::printf("Caret moved 6000 lines on, 32767 rows: %.1f ms\n", jump);
+
   const double generate = medianMs(
       [&] {
         window.txtCar->setText("zkroadster012");
@@ -106,6 +132,24 @@ int main(int argc, char* argv[]) {
       });
   std::printf("Generate File, 3000 rows and 30 colours (%zu rows after): %.1f ms\n",
               window.List1.rowCount(), generate);
+
+  // The first edit after Generate File takes the appended rows' colour away.
+  const double firstEdit = medianMs(
+      [&] {
+        answers->textAnswers = {"PF"};
+        window.cmdLoad->click();
+        for (int c = 0; c < 30; ++c) {
+          window.txtColor->setText(QString::number(c));
+          window.cmdColor->click();
+        }
+        window.cmdWrite->click();
+        showText(window);
+      },
+      [&] {
+        window.txtPVQ->insertPlainText("x");
+        showText(window);
+      });
+  std::printf("First edit after Generate File, 32000 rows: %.1f ms\n", firstEdit);
 
   for (const auto& m : answers->messages)
     if (m.text != "Done") std::printf("unexpected message: %s\n", qPrintable(m.text));
