@@ -13,8 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "fake_dialogs.h"
-#include "frm_pvq.h"
+#include "window_test_fixture.h"
 #include "table_text_edit.h"
 
 namespace {
@@ -42,12 +41,6 @@ QByteArray readAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
-
 QStringList listEntries(const QListWidget* list) {
   QStringList entries;
   for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
@@ -65,57 +58,18 @@ QStringList tableRow(const pvq::ColumnTable& table, std::size_t r) {
 
 }  // namespace
 
-class FrmPvqTest : public QObject {
+class FrmPvqTest : public WindowTestFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dataDir_;
-  std::unique_ptr<frmPVQ> window_;
-  FakeDialogs* dialogs_ = nullptr;
-  pvq::CarStore store() const { return pvq::CarStore(dataDir_->path()); }
-
-  QString carFile(const QString& name) const { return store().carFilePath(name); }
-  QString backupFile(const QString& name) const { return store().backupFilePath(name); }
-
-  void typeInto(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    if (text.isEmpty())
-      QTest::keyClick(box, Qt::Key_Delete);
-    else if (text.toLatin1() == text.toUtf8())
-      QTest::keyClicks(box, text);
-    else
-      box->insert(text);  // what a paste does; key clicks take ASCII only
-  }
-  void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void clickEntry(QListWidget* list, int index) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(index)).center());
   }
-  void load(const QString& carName, const QString& prefixAnswer) {
-    typeInto(window_->txtCar, carName);
-    dialogs_->textAnswers.push_back(prefixAnswer);
-    click(window_->cmdLoad);
-  }
-  void addColour(const QString& colour) {
-    typeInto(window_->txtColor, colour);
-    click(window_->cmdColor);
-  }
 
  private slots:
-  void init() {
-    dataDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dataDir_->isValid());
-    auto dialogs = std::make_unique<FakeDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<frmPVQ>(store(), std::move(dialogs));
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-  }
-  void cleanup() {
-    window_.reset();
-    dataDir_.reset();
-  }
+  void init() { startWindow(); }
+  void cleanup() { stopWindow(); }
 
   void initialControls_data() {
     QTest::addColumn<QString>("name");

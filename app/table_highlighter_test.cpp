@@ -16,11 +16,10 @@
 #include <cmath>
 
 #include "code_page.h"
-#include "fake_dialogs.h"
-#include "frm_pvq.h"
 #include "table_highlighter.h"
 #include "table_text_edit.h"
 #include "upper_case.h"
+#include "window_test_fixture.h"
 
 namespace {
 
@@ -74,14 +73,10 @@ enum class Action { TypeInTheText, PasteIntoTheText, Load, ChangeTheCarName, Cha
 
 Q_DECLARE_METATYPE(Action)
 
-class TableHighlighterTest : public QObject {
+class TableHighlighterTest : public WindowTestFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dataDir_;
-  std::unique_ptr<frmPVQ> window_;
-  FakeDialogs* dialogs_ = nullptr;
-
   const QTextDocument* document() const { return window_->txtPVQ->document(); }
   QTextCharFormat formatAt(int block, int index) const {
     return ::formatAt(document(), block, index);
@@ -89,29 +84,16 @@ class TableHighlighterTest : public QObject {
   // The text is coloured once control is back in the event loop.
   static void settle() { QCoreApplication::processEvents(); }
 
-  void writeCar(const QString& name, const QByteArray& bytes) {
-    QFile file(pvq::CarStore(dataDir_->path()).carFilePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-  }
-  void typeInto(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    box->insert(text);  // as a paste does: a user edit
-  }
+  void writeCar(const QString& name, const QByteArray& bytes) { writeAll(carFile(name), bytes); }
   void load(const QString& carName, const QByteArray& file) {
     writeCar(carName, file);
-    typeInto(window_->txtCar, carName);
-    dialogs_->textAnswers.push_back("PF");
-    QTest::mouseClick(window_->cmdLoad, Qt::LeftButton);
+    WindowTestFixture::load(carName, "PF");
     QCOMPARE(dialogs_->messageTexts(), QStringList());
     settle();
   }
   void generate(const QStringList& colours) {
-    for (const QString& colour : colours) {
-      typeInto(window_->txtColor, colour);
-      QTest::mouseClick(window_->cmdColor, Qt::LeftButton);
-    }
-    QTest::mouseClick(window_->cmdWrite, Qt::LeftButton);
+    for (const QString& colour : colours) addColour(colour);
+    click(window_->cmdWrite);
     QCOMPARE(dialogs_->messageTexts(), QStringList{"Done"});
     settle();
   }
@@ -124,19 +106,8 @@ class TableHighlighterTest : public QObject {
   }
 
  private slots:
-  void init() {
-    dataDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dataDir_->isValid());
-    auto dialogs = std::make_unique<FakeDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<frmPVQ>(pvq::CarStore(dataDir_->path()), std::move(dialogs));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
-  void cleanup() {
-    window_.reset();
-    dataDir_.reset();
-  }
+  void init() { startWindow(); }
+  void cleanup() { stopWindow(); }
 
   void carRowsStandOut_data() {
     QTest::addColumn<QString>("carName");
