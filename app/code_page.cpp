@@ -1,4 +1,4 @@
-#include "code_page.h"
+#include "app/code_page.h"
 
 #include <QList>
 #include <array>
@@ -8,21 +8,21 @@ namespace pvq {
 namespace {
 
 // Characters of bytes 0x80 to 0x9F. Undefined bytes keep their own number.
-constexpr std::array<char16_t, 32> kHighControlRange = {
+constexpr std::array<char16_t, 32> kCharactersOf0x80To0x9F = {
     u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
     u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
     u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
 
 constexpr char16_t charOfByte(unsigned char b) {
-  return b >= 0x80 && b <= 0x9F ? kHighControlRange[b - 0x80] : char16_t(b);
+  return b >= 0x80 && b <= 0x9F ? kCharactersOf0x80To0x9F[b - 0x80] : char16_t(b);
 }
 
 // Returns -1 for a character with no byte.
 int byteOfChar(char16_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
-  for (std::size_t i = 0; i < kHighControlRange.size(); ++i)
-    if (kHighControlRange[i] == c) return static_cast<int>(0x80 + i);
+  for (std::size_t i = 0; i < kCharactersOf0x80To0x9F.size(); ++i)
+    if (kCharactersOf0x80To0x9F[i] == c) return static_cast<int>(0x80 + i);
   return -1;
 }
 

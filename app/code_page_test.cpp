@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "code_page.h"
+#include "app/code_page.h"
 
 using namespace pvq;
 

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "app/dialogs.h"
 
 #include <QGridLayout>
 #include <QInputDialog>
@@ -24,7 +24,8 @@ void keepCaptionReadable(QMessageBox& box) {
 void QtDialogs::message(const QString& text, const QString& details) {
   QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::Ok,
                   parent_);
-  if (!details.isEmpty()) box.setDetailedText(details);
+  // The reason goes under the message, read without a click.
+  if (!details.isEmpty()) box.setInformativeText(details);
   keepCaptionReadable(box);
   box.exec();
 }

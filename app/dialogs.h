@@ -11,8 +11,8 @@ namespace pvq {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // A box with an OK button. `details` (the reason behind a failure) goes
-  // into the box's detailed text when given.
+  // A box with an OK button. `details` (the reason behind a failure), when
+  // given, is the box's second line.
   virtual void message(const QString& text, const QString& details = {}) = 0;
   // A box with Yes and No, Yes the default; true for Yes.
   virtual bool askYesNo(const QString& text) = 0;

@@ -1,5 +1,5 @@
 // The window's controls: captions, geometry, focus order and wiring.
-#include "frm_pvq.h"
+#include "app/frm_pvq.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -7,10 +7,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <utility>
 
-#include "code_page.h"
-#include "table_highlighter.h"
-#include "table_text_edit.h"
+#include "app/code_page.h"
+#include "app/table_highlighter.h"
+#include "app/table_text_edit.h"
 
 namespace {
 
@@ -113,6 +114,16 @@ void frmPVQ::buildControls() {
   Text3 = place(lineEdit(QStringLiteral("Row separator"), this), 6120, 3600, 855, 375);
   Text3->setText(pvq::showLineEnds(QStringLiteral("\n"),
                                    pvq::ShownLineEnds::CarriageReturnAndLineFeed));
+
+  // Each control carries its name, for accessibility tools and tests alike.
+  const std::pair<QWidget*, const char*> named[] = {
+      {Frame4, "Frame4"},       {txtCar, "txtCar"},         {cmdLoad, "cmdLoad"},
+      {cmdSave, "cmdSave"},     {Frame3, "Frame3"},         {txtPVQ, "txtPVQ"},
+      {Frame2, "Frame2"},       {txtColor, "txtColor"},     {cmdColor, "cmdColor"},
+      {lstCOlors, "lstCOlors"}, {Frame1, "Frame1"},         {Label1, "Label1"},
+      {txtPrefix, "txtPrefix"}, {txtNeighbor, "txtNeighbor"}, {cmdAdd, "cmdAdd"},
+      {lstNeighbors, "lstNeighbors"}, {cmdWrite, "cmdWrite"}, {Text3, "Text3"}};
+  for (const auto& [control, name] : named) control->setObjectName(QLatin1String(name));
 
   for (QPushButton* b : {cmdLoad, cmdSave, cmdColor, cmdAdd, cmdWrite})
     fitCaption(b, b->text(), 8);

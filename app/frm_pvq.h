@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "car_store.h"
-#include "column_table.h"
-#include "dialogs.h"
+#include "store/car_store.h"
+#include "table/column_table.h"
+#include "app/dialogs.h"
 
 class QGroupBox;
 class QLabel;

@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <vector>
 
-#include "code_page.h"
-#include "frm_pvq.h"
-#include "neighbour_code.h"
-#include "table_highlighter.h"
-#include "table_parser.h"
-#include "table_text_edit.h"
-#include "table_writer.h"
-#include "variant_generator.h"
+#include "app/code_page.h"
+#include "app/frm_pvq.h"
+#include "variants/neighbourhood_code.h"
+#include "app/table_highlighter.h"
+#include "table/table_parser.h"
+#include "app/table_text_edit.h"
+#include "table/table_writer.h"
+#include "variants/variant_generator.h"
 
 namespace {
 
@@ -31,8 +31,6 @@ const QString kSaveFailed = QStringLiteral(
     "gone wrong to get it.");
 const QString kSaveSucceeded = QStringLiteral("Save successful");
 const QString kDone = QStringLiteral("Done");
-// The generator words its own refusals the same way.
-const QString kNotGenerated = QStringLiteral("The variants were not generated: %1");
 
 QString fromBytes(std::string_view bytes) { return pvq::decodeCodePage(bytes); }
 
@@ -46,12 +44,16 @@ std::optional<std::string> toBytes(const QString& text, const QString& boxName,
   return std::nullopt;
 }
 
-std::vector<std::string> listBytes(const QListWidget* list, const QString& boxName,
-                                   QString* error) {
+// Every entry of `list` as car-file bytes, or nothing with the reason of
+// the first entry that has no bytes ("colour 2 ...", counted from 1).
+std::optional<std::vector<std::string>> listBytes(const QListWidget* list,
+                                                  const QString& boxName, QString* error) {
   std::vector<std::string> entries;
-  for (int i = 0; i < list->count() && error->isEmpty(); ++i) {
-    if (auto bytes = toBytes(list->item(i)->text(), boxName.arg(i + 1), error))
-      entries.push_back(std::move(*bytes));
+  entries.reserve(static_cast<std::size_t>(list->count()));
+  for (int i = 0; i < list->count(); ++i) {
+    auto bytes = toBytes(list->item(i)->text(), boxName.arg(i + 1), error);
+    if (!bytes) return std::nullopt;
+    entries.push_back(std::move(*bytes));
   }
   return entries;
 }
@@ -73,12 +75,14 @@ bool frmPVQ::listboxfiller(QString* error) {
   const auto separator = rowSeparator(error);
   if (!separator) return false;
 
-  const pvq::ParseResult result = pvq::parseTableText(text, *separator, List1);
-  txtPVQ->setSelection(static_cast<qsizetype>(result.selection.start),
-                       static_cast<qsizetype>(result.selection.length));
-  if (!result.ok) *error = QStringLiteral("The table text cannot be read: %1.")
-                               .arg(fromBytes(result.error));
-  return result.ok;
+  pvq::TextSpan stop;
+  std::string reason;
+  const bool parsed = pvq::parseTableText(text, *separator, List1, &stop, &reason);
+  // The caret shows where the parse stopped, as the tool always left it.
+  txtPVQ->setSelection(static_cast<qsizetype>(stop.offset),
+                       static_cast<qsizetype>(stop.length));
+  if (!parsed) *error = QStringLiteral("The table text cannot be read: %1.").arg(fromBytes(reason));
+  return parsed;
 }
 
 void frmPVQ::cmdLoad_Click() {
@@ -123,7 +127,7 @@ void frmPVQ::cmdColor_Click() {
   lstCOlors->addItem(colour);
   std::string prefixBytes, colourBytes;
   if (pvq::encodeCodePage(prefix, &prefixBytes) && pvq::encodeCodePage(colour, &colourBytes)) {
-    lstNeighbors->addItem(fromBytes(pvq::neighbourCode(prefixBytes, colourBytes)));
+    lstNeighbors->addItem(fromBytes(pvq::neighbourhoodCode(prefixBytes, colourBytes)));
   } else {
     // Generate File refuses text that car files cannot hold and says where;
     // until then the code is made by the same rule from whole characters.
@@ -152,27 +156,31 @@ void frmPVQ::selectNeighbour(int row) {
 }
 
 void frmPVQ::cmdWrite_Click() {
+  const QString notGenerated = fromBytes(pvq::kNotGenerated);
   QString error;
   const auto carName = toBytes(txtCar->text(), QStringLiteral("the car name"), &error);
-  const auto prefix = carName ? toBytes(txtPrefix->text(), QStringLiteral("the prefix"), &error)
-                              : std::nullopt;
-  const auto separator = prefix ? rowSeparator(&error) : std::nullopt;
+  if (!carName) return dialogs_->message(notGenerated + error);
+  const auto prefix = toBytes(txtPrefix->text(), QStringLiteral("the prefix"), &error);
+  if (!prefix) return dialogs_->message(notGenerated + error);
+  const auto separator = rowSeparator(&error);
+  if (!separator) return dialogs_->message(notGenerated + error);
   const auto colours = listBytes(lstCOlors, QStringLiteral("colour %1"), &error);
+  if (!colours) return dialogs_->message(notGenerated + error);
   const auto neighbourhoods =
       listBytes(lstNeighbors, QStringLiteral("neighbourhood code %1"), &error);
-  if (!error.isEmpty()) return dialogs_->message(kNotGenerated.arg(error));
+  if (!neighbourhoods) return dialogs_->message(notGenerated + error);
 
   pvq::GenerateReport report;
   std::string reason;
-  if (!pvq::generateVariants(List1, *carName, *prefix, colours, neighbourhoods, &report,
+  if (!pvq::generateVariants(List1, *carName, *prefix, *colours, *neighbourhoods, &report,
                              &reason))
     return dialogs_->message(fromBytes(reason));
 
-  if (report.lastSelectedColour) {
-    for (int k = 1; k <= static_cast<int>(*report.lastSelectedColour); ++k) {
-      lstCOlors->setCurrentRow(k);
-      selectNeighbour(k);
-    }
+  // Each colour from the second on is selected in turn as it is processed,
+  // so the last one stays selected with its code in txtNeighbor.
+  for (int k = 1; k < lstCOlors->count(); ++k) {
+    lstCOlors->setCurrentRow(k);
+    selectNeighbour(k);
   }
 
   // The generator refuses a table the writer could not write, so this

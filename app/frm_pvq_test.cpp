@@ -11,10 +11,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include "window_test_fixture.h"
-#include "table_text_edit.h"
+#include "app/testing/window_test_fixture.h"
+#include "app/table_text_edit.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ class FrmPvqTest : public WindowTestFixture {
   }
 
  private slots:
-  void init() { startWindow(); }
+  void init() { QVERIFY(startWindow()); }
   void cleanup() { stopWindow(); }
 
   void initialControls_data() {
@@ -100,17 +99,8 @@ class FrmPvqTest : public WindowTestFixture {
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     QFETCH(bool, enabled);
-    const std::map<QString, QWidget*> controls = {
-        {"Frame4", window_->Frame4},       {"txtCar", window_->txtCar},
-        {"cmdLoad", window_->cmdLoad},     {"cmdSave", window_->cmdSave},
-        {"Frame3", window_->Frame3},       {"txtPVQ", window_->txtPVQ},
-        {"Frame2", window_->Frame2},       {"txtColor", window_->txtColor},
-        {"cmdColor", window_->cmdColor},   {"lstCOlors", window_->lstCOlors},
-        {"Frame1", window_->Frame1},       {"Label1", window_->Label1},
-        {"txtPrefix", window_->txtPrefix}, {"txtNeighbor", window_->txtNeighbor},
-        {"cmdAdd", window_->cmdAdd},       {"lstNeighbors", window_->lstNeighbors},
-        {"cmdWrite", window_->cmdWrite},   {"Text3", window_->Text3}};
-    QWidget* control = controls.at(name);
+    auto* control = window_->findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->isEnabled(), enabled);
     QString shown;
@@ -169,7 +159,7 @@ class FrmPvqTest : public WindowTestFixture {
     const QByteArray original = "n" + row("hdr", "h", "r0-", "h7") +
                                 row("AB12body", "x", "b", "AB12body") +
                                 row("ab12wheel", "y", "w", "t") + row("zz", "z", "z", "z7");
-    writeAll(carFile("ab12"), original);
+    QVERIFY(writeAll(carFile("ab12"), original));
 
     load("ab12", "PF");
     QCOMPARE(dialogs_->prompts, QStringList{kPrefixPrompt});
@@ -256,14 +246,14 @@ class FrmPvqTest : public WindowTestFixture {
     QFETCH(bool, previousTableKept);
 
     const QByteArray previous = "n" + row("car", "c", "p", "q");
-    writeAll(carFile("car"), previous);
+    QVERIFY(writeAll(carFile("car"), previous));
     load("car", "AA");
     addColour("red");
     QCOMPARE(window_->List1.rowCount(), std::size_t(1));
-    if (!file.isEmpty()) writeAll(carFile(carName), file);
+    if (!file.isEmpty()) QVERIFY(writeAll(carFile(carName), file));
     if (backupIsADirectory) {
       QVERIFY(QDir().mkpath(backupFile(carName)));
-      writeAll(backupFile(carName) + "/keep", "x");
+      QVERIFY(writeAll(backupFile(carName) + "/keep", "x"));
     }
     dialogs_->messages.clear();
 
@@ -296,8 +286,8 @@ class FrmPvqTest : public WindowTestFixture {
   void saveAfterTheNameChanged() {
     QFETCH(bool, answer);
     const QByteArray loaded = "n" + row("car", "c", "p", "q");
-    writeAll(carFile("car"), loaded);
-    writeAll(carFile("other"), "old other");
+    QVERIFY(writeAll(carFile("car"), loaded));
+    QVERIFY(writeAll(carFile("other"), "old other"));
     load("car", "PF");
     typeInto(window_->txtCar, "other");
     dialogs_->yesNoAnswers = {answer, answer};
@@ -323,7 +313,7 @@ class FrmPvqTest : public WindowTestFixture {
   }
   void everyByteLoadsAndSavesBackIdentical() {
     QFETCH(QByteArray, file);
-    writeAll(carFile("bytes"), file);
+    QVERIFY(writeAll(carFile("bytes"), file));
     load("bytes", "PF");
     QCOMPARE(dialogs_->messageTexts(), QStringList());
     click(window_->cmdSave);
@@ -332,7 +322,7 @@ class FrmPvqTest : public WindowTestFixture {
   }
 
   void textTheCodePageCannotHoldIsNotSaved() {
-    writeAll(carFile("car"), "nold");
+    QVERIFY(writeAll(carFile("car"), "nold"));
     typeInto(window_->txtCar, "car");
     window_->carNameChanged = 0;
     window_->txtPVQ->setTableText(QStringLiteral("n\u0142"));
@@ -345,7 +335,7 @@ class FrmPvqTest : public WindowTestFixture {
   }
 
   void rowSeparatorTypedBeforeLoadIsUsed() {
-    writeAll(carFile("semi"), "na,b,c,d,e,f,g,h,i,j,k,l;m,n,o,p,q,r,s,t,u,v,w,x;");
+    QVERIFY(writeAll(carFile("semi"), "na,b,c,d,e,f,g,h,i,j,k,l;m,n,o,p,q,r,s,t,u,v,w,x;"));
     typeInto(window_->Text3, ";");
     load("semi", "PF");
     QCOMPARE(window_->List1.rowCount(), std::size_t(2));
@@ -373,7 +363,7 @@ class FrmPvqTest : public WindowTestFixture {
     QFETCH(QByteArray, file);
     QFETCH(QString, carName);
     QFETCH(QString, reasonPart);
-    writeAll(carFile("car"), file);
+    QVERIFY(writeAll(carFile("car"), file));
     load("car", "PF");
     addColour("red");
     addColour("blu");
@@ -393,52 +383,73 @@ class FrmPvqTest : public WindowTestFixture {
   }
 
   // The real boxes, answered by finding them while they are open.
-  void realMessageBoxes() {
+  void realMessageBox() {
     pvq::QtDialogs dialogs(window_.get());
-    QMessageBox* seen = nullptr;
-    QString details;
-    QTimer::singleShot(0, this, [&] {
-      seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(seen);
-      QCOMPARE(seen->windowTitle(), QStringLiteral("PVQ Rorir"));
-      QCOMPARE(seen->icon(), QMessageBox::NoIcon);
-      QCOMPARE(seen->text(), QStringLiteral("Done"));
-      QCOMPARE(seen->standardButtons(), QMessageBox::Ok);
-      details = seen->detailedText();
-      seen->button(QMessageBox::Ok)->click();
+    struct Seen {
+      bool shown = false;
+      QString title, text, informative, detailed;
+      QMessageBox::Icon icon = QMessageBox::Warning;
+      QMessageBox::StandardButtons buttons;
+    } seen;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      seen = {true,          box->windowTitle(),  box->text(), box->informativeText(),
+              box->detailedText(), box->icon(), box->standardButtons()};
+      box->button(QMessageBox::Ok)->click();
     });
-    dialogs.message("Done", "why");
-    QVERIFY(seen);
-    QCOMPARE(details, QStringLiteral("why"));
+    dialogs.message("Error saving.", "why it failed");
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QStringLiteral("PVQ Rorir"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.text, QStringLiteral("Error saving."));
+    // The reason is read without a click: no "Show Details..." button.
+    QCOMPARE(seen.informative, QStringLiteral("why it failed"));
+    QCOMPARE(seen.detailed, QString());
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
 
-    bool checked = false;
-    QTimer::singleShot(0, this, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box);
-      QCOMPARE(box->windowTitle(), QStringLiteral("PVQ Rorir"));
-      QCOMPARE(box->icon(), QMessageBox::NoIcon);
-      QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
-      checked = true;
+  void realQuestionBox() {
+    pvq::QtDialogs dialogs(window_.get());
+    bool shown = false, yesIsDefault = false;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      shown = true;
+      title = box->windowTitle();
+      icon = box->icon();
+      yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
       box->button(QMessageBox::No)->click();
     });
     QVERIFY(!dialogs.askYesNo("Sure?"));
-    QVERIFY(checked);
+    QVERIFY(shown);
+    QCOMPARE(title, QStringLiteral("PVQ Rorir"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QVERIFY(yesIsDefault);
   }
 
+  void realInputBox_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("OK gives the answer") << true;
+    QTest::newRow("Cancel gives empty text") << false;
+  }
   void realInputBox() {
+    QFETCH(bool, accept);
     pvq::QtDialogs dialogs(window_.get());
-    for (const bool accept : {true, false}) {
-      QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("PVQ Rorir"));
-        QCOMPARE(box->textValue(), QString());
-        QCOMPARE(box->labelText(), kPrefixPrompt);
-        box->setTextValue("ABCDE");
-        accept ? box->accept() : box->reject();
-      });
-      QCOMPARE(dialogs.askText(kPrefixPrompt), accept ? QStringLiteral("ABCDE") : QString());
-    }
+    bool shown = false;
+    QString title, initial, label;
+    whenShown<QInputDialog>([&](QInputDialog* box) {
+      shown = true;
+      title = box->windowTitle();
+      initial = box->textValue();
+      label = box->labelText();
+      box->setTextValue("ABCDE");
+      accept ? box->accept() : box->reject();
+    });
+    const QString answer = dialogs.askText(kPrefixPrompt);
+    QVERIFY(shown);
+    QCOMPARE(answer, accept ? QStringLiteral("ABCDE") : QString());
+    QCOMPARE(title, QStringLiteral("PVQ Rorir"));
+    QCOMPARE(initial, QString());
+    QCOMPARE(label, kPrefixPrompt);
   }
 };
 

@@ -1,17 +1,16 @@
-#include "table_highlighter.h"
+#include "app/table_highlighter.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QTextBlock>
 #include <algorithm>
-#include <cmath>
-#include <initializer_list>
 #include <string>
 
-#include "code_page.h"
-#include "table_text_edit.h"
-#include "upper_case.h"
+#include "app/code_page.h"
+#include "app/readable_colours.h"
+#include "app/table_text_edit.h"
+#include "variants/car_row.h"
 
 namespace pvq {
 
@@ -25,30 +24,6 @@ struct ColouredIn : QTextBlockUserData {
   explicit ColouredIn(quint64 g) : generation(g) {}
   quint64 generation;
 };
-
-// Each byte's partners under the generator's upper-casing, as the box shows
-// them: the byte's own character and, for a letter with a case partner,
-// the partner's. Upper-casing pairs at most two bytes, so two suffice.
-const std::array<std::array<QChar, 2>, 256>& caseForms() {
-  static const auto forms = [] {
-    std::array<std::array<QChar, 2>, 256> table{};
-    const auto shown = [](int byte) {
-      const char b = static_cast<char>(byte);
-      return showLineEnds(decodeCodePage(std::string_view(&b, 1)), ShownLineEnds::CarriageReturn)
-          .at(0);
-    };
-    for (int b = 0; b < 256; ++b) {
-      table[b] = {shown(b), shown(b)};
-      for (int other = 0; other < 256; ++other) {
-        if (other != b && upperCaseByte(static_cast<char>(other)) ==
-                              upperCaseByte(static_cast<char>(b)))
-          table[b][1] = shown(other);
-      }
-    }
-    return table;
-  }();
-  return forms;
-}
 
 bool isInvisible(char16_t c) {
   // Controls (C0, DEL, C1) and the no-break space.
@@ -70,53 +45,6 @@ bool isInvisible(char16_t c) {
 // background of their own would never show.
 bool takesNoWidth(char16_t c) { return c >= 0xA0 && QChar::category(c) == QChar::Other_Format; }
 
-QColor mix(const QColor& from, const QColor& to, qreal amount) {
-  return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
-                          from.greenF() + (to.greenF() - from.greenF()) * amount,
-                          from.blueF() + (to.blueF() - from.blueF()) * amount);
-}
-
-// Relative luminance and contrast ratio as the accessibility guidelines
-// define them; 4.5 is their threshold for body text.
-qreal luminance(const QColor& colour) {
-  const auto linear = [](qreal v) {
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-         0.0722 * linear(colour.blueF());
-}
-
-qreal contrast(const QColor& a, const QColor& b) {
-  const qreal la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// `colour`, moved toward `toward` until it reaches `ratio` against `against`.
-QColor withContrast(QColor colour, const QColor& against, const QColor& toward, qreal ratio) {
-  for (int step = 0; step < 12 && contrast(colour, against) < ratio; ++step)
-    colour = mix(colour, toward, 0.25);
-  return colour;
-}
-
-// `tint`, moved toward `base` until every one of `inks` reaches `ratio` on it.
-QColor readableBackground(QColor tint, const QColor& base, std::initializer_list<QColor> inks,
-                          qreal ratio) {
-  const auto readable = [&] {
-    return std::all_of(inks.begin(), inks.end(),
-                       [&](const QColor& ink) { return contrast(ink, tint) >= ratio; });
-  };
-  for (int step = 0; step < 12 && !readable(); ++step) tint = mix(tint, base, 0.25);
-  return tint;
-}
-
-// A colour of the given hue as strong as the palette's selection colour,
-// so that a tint of it sits on the palette's base as the selection does.
-QColor hueLike(const QColor& highlight, qreal hue) {
-  const QColor hsl = highlight.toHsl();
-  return QColor::fromHslF(hue, std::max<qreal>(hsl.hslSaturationF(), 0.6),
-                          std::clamp<qreal>(hsl.lightnessF(), 0.4, 0.55));
-}
-
 }  // namespace
 
 TableHighlighter::TableHighlighter(TableTextEdit* edit)
@@ -133,14 +61,10 @@ void TableHighlighter::setCarName(const QString& carName) {
   std::string bytes;
   const bool matches =
       encodeCodePage(carName, &bytes) && bytes.find_first_of(",\n") == std::string::npos;
-  QVector<std::array<QChar, 2>> forms;
-  if (matches) {
-    forms.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char b : bytes) forms.push_back(caseForms()[static_cast<unsigned char>(b)]);
-  }
-  if (matches == carNameMatches_ && forms == carNameForms_) return;
+  if (!matches) bytes.clear();
+  if (matches == carNameMatches_ && bytes == carNameBytes_) return;
   carNameMatches_ = matches;
-  carNameForms_ = std::move(forms);
+  carNameBytes_ = std::move(bytes);
   recolour();
 }
 
@@ -159,15 +83,15 @@ void TableHighlighter::markAppendedRows(int position) {
 
 void TableHighlighter::clearAppendedRows() { markAppendedRows(-1); }
 
-bool TableHighlighter::beginsWithCarName(const QChar* cell, qsizetype length) const {
-  if (!carNameMatches_ || length < carNameForms_.size()) return false;
-  // A comma or a line end inside the name's length ends the cell before
-  // the name does; neither is ever one of the forms.
-  for (qsizetype i = 0; i < carNameForms_.size(); ++i) {
-    const std::array<QChar, 2>& forms = carNameForms_[i];
-    if (cell[i] != forms[0] && cell[i] != forms[1]) return false;
-  }
-  return true;
+bool TableHighlighter::isCarRow(QStringView line) const {
+  const auto length = static_cast<qsizetype>(carNameBytes_.size());
+  if (!carNameMatches_ || line.size() < length) return false;
+  // The line's first characters as the bytes the generator compares; the
+  // box shows CR as a symbol, read back here. A comma among them ends the
+  // cell before the name does, and the name holds none, so it never matches.
+  std::string cell;
+  return encodeCodePage(readLineEnds(line.left(length).toString()), &cell) &&
+         beginsWithCarName(cell, carNameBytes_);
 }
 
 void TableHighlighter::highlightBlock(const QString& text) {
@@ -195,7 +119,7 @@ void TableHighlighter::colourLine(const QString& text) {
     const int position = currentBlock().position();
     // The text's first character stands before row 0's first cell.
     const int cellStart = position == 0 && length > 0 ? 1 : 0;
-    if (beginsWithCarName(chars + cellStart, length - cellStart)) kind |= kCarRow;
+    if (isCarRow(QStringView(text).mid(cellStart))) kind |= kCarRow;
     if (appendedFrom_ >= 0 && position >= appendedFrom_) kind |= kAppendedRow;
     if (kind != kPlainRow) setFormat(cellStart, length - cellStart, formats_[kind].cells);
   }

@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 #include <QVector>
 #include <array>
+#include <string>
 
 namespace pvq {
 
@@ -66,7 +67,8 @@ class TableHighlighter : public QSyntaxHighlighter {
   };
 
   void colourLine(const QString& text);
-  bool beginsWithCarName(const QChar* cell, qsizetype length) const;
+  // Whether a line, from its first cell on, is a row of the car named.
+  bool isCarRow(QStringView line) const;
   void makeFormats();
   // What the colours mean has changed: every line needs colouring again.
   void recolour();
@@ -74,11 +76,9 @@ class TableHighlighter : public QSyntaxHighlighter {
   void colourAroundView();
 
   TableTextEdit* edit_;
-  // For each character of the car name, the box characters that read as a
-  // byte of the same upper case: at most two, the second repeating the
-  // first when there is only one. carNameMatches_ is false for a name no
-  // cell can begin with.
-  QVector<std::array<QChar, 2>> carNameForms_;
+  // The car name as car-file bytes; carNameMatches_ is false for a name
+  // no cell can begin with.
+  std::string carNameBytes_;
   bool carNameMatches_ = false;
   bool rowsAreLines_ = true;
   int appendedFrom_ = -1;

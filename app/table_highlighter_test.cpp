@@ -13,13 +13,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <cmath>
 
-#include "code_page.h"
-#include "table_highlighter.h"
-#include "table_text_edit.h"
-#include "upper_case.h"
-#include "window_test_fixture.h"
+#include "app/code_page.h"
+#include "app/readable_colours.h"
+#include "app/table_highlighter.h"
+#include "app/table_text_edit.h"
+#include "variants/car_row.h"
+#include "app/testing/window_test_fixture.h"
 
 namespace {
 
@@ -43,18 +43,6 @@ bool hasBackground(const QTextCharFormat& format) {
 }
 QColor background(const QTextCharFormat& format) { return format.background().color(); }
 bool isBold(const QTextCharFormat& format) { return format.fontWeight() == QFont::Bold; }
-
-// Contrast ratio of two colours as the accessibility guidelines define it.
-double contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto linear = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QPalette darkPalette() {
   QPalette palette;
@@ -84,18 +72,19 @@ class TableHighlighterTest : public WindowTestFixture {
   // The text is coloured once control is back in the event loop.
   static void settle() { QCoreApplication::processEvents(); }
 
-  void writeCar(const QString& name, const QByteArray& bytes) { writeAll(carFile(name), bytes); }
-  void load(const QString& carName, const QByteArray& file) {
-    writeCar(carName, file);
+  // Both return whether the window showed no box (load) or only "Done"
+  // (generate): call them as QVERIFY(load(...)).
+  [[nodiscard]] bool load(const QString& carName, const QByteArray& file) {
+    if (!writeAll(carFile(carName), file)) return false;
     WindowTestFixture::load(carName, "PF");
-    QCOMPARE(dialogs_->messageTexts(), QStringList());
     settle();
+    return dialogs_->messageTexts().isEmpty();
   }
-  void generate(const QStringList& colours) {
+  [[nodiscard]] bool generate(const QStringList& colours) {
     for (const QString& colour : colours) addColour(colour);
     click(window_->cmdWrite);
-    QCOMPARE(dialogs_->messageTexts(), QStringList{"Done"});
     settle();
+    return dialogs_->messageTexts() == QStringList{"Done"};
   }
   // Lines whose first character has the appended rows' background.
   QList<int> appendedLines() const {
@@ -106,7 +95,7 @@ class TableHighlighterTest : public WindowTestFixture {
   }
 
  private slots:
-  void init() { startWindow(); }
+  void init() { QVERIFY(startWindow()); }
   void cleanup() { stopWindow(); }
 
   void carRowsStandOut_data() {
@@ -131,7 +120,7 @@ class TableHighlighterTest : public WindowTestFixture {
     const QByteArray file = "n" + row("zkRoad0") + row("ZKROAD1") + row("other") +
                             "zk,road,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11\n" + row("xzkroad") +
                             row("\xE9t\xE9") + row("\x9Akoda");
-    load("car", file);
+    QVERIFY(load("car", file));
     typeInto(window_->txtCar, carName);
     settle();
 
@@ -199,9 +188,9 @@ class TableHighlighterTest : public WindowTestFixture {
     QFETCH(QString, separatorAtLoad);
     QFETCH(QList<int>, appended);
     if (!separatorAtLoad.isEmpty()) typeInto(window_->Text3, separatorAtLoad);
-    load("zkroad", file);
+    QVERIFY(load("zkroad", file));
     typeInto(window_->Text3, "\n");
-    generate({"c0", "c1", "c2"});
+    QVERIFY(generate({"c0", "c1", "c2"}));
 
     QCOMPARE(appendedLines(), appended);
     // The whole row, but a CR, whose own mark shows among them too.
@@ -230,8 +219,8 @@ class TableHighlighterTest : public WindowTestFixture {
     QFETCH(Action, action);
     QFETCH(bool, stillMarked);
     const QByteArray file = "n" + row("hdr") + row("zkroad-a") + row("other");
-    load("zkroad", file);
-    generate({"c0", "c1"});
+    QVERIFY(load("zkroad", file));
+    QVERIFY(generate({"c0", "c1"}));
     QCOMPARE(appendedLines(), QList<int>{3});
 
     switch (action) {
@@ -247,7 +236,7 @@ class TableHighlighterTest : public WindowTestFixture {
         break;
       case Action::Load:
         // Longer than before, so that lines stand where the appended ones did.
-        writeCar("zkroad", file + row("more1") + row("more2"));
+        QVERIFY(writeAll(carFile("zkroad"), file + row("more1") + row("more2")));
         dialogs_->textAnswers.push_back("PF");
         QTest::mouseClick(window_->cmdLoad, Qt::LeftButton);
         break;
@@ -284,7 +273,7 @@ class TableHighlighterTest : public WindowTestFixture {
     QFETCH(QByteArray, character);
     QFETCH(bool, marked);
     QFETCH(bool, nextMarked);
-    load("car", "n" + row("hdr") + row("other", "a" + character + "b"));
+    QVERIFY(load("car", "n" + row("hdr") + row("other", "a" + character + "b")));
     const int at = static_cast<int>(qstrlen("other,c1,a"));
     QCOMPARE(hasBackground(formatAt(1, at - 1)), false);
     QCOMPARE(hasBackground(formatAt(1, at)), marked);
@@ -294,8 +283,8 @@ class TableHighlighterTest : public WindowTestFixture {
   // With another row separator lines are not rows: only the invisible
   // characters keep their mark, until LF separates rows again.
   void otherSeparatorMarksOnlyInvisibleCharacters() {
-    load("zkroad", "n" + row("hdr") + row("zkroad-a", "a\xA0") + row("other"));
-    generate({"c0", "c1"});
+    QVERIFY(load("zkroad", "n" + row("hdr") + row("zkroad-a", "a\xA0") + row("other")));
+    QVERIFY(generate({"c0", "c1"}));
     const int nbsp = static_cast<int>(qstrlen("zkroad-a,c1,a"));
     const auto looks = [&] {
       return QList<bool>{isBold(formatAt(1, 0)), !appendedLines().isEmpty(),
@@ -316,7 +305,7 @@ class TableHighlighterTest : public WindowTestFixture {
 
   // A line the user changes is judged again as it now reads.
   void editedLinesAreColouredAgain() {
-    load("zkroad", "n" + row("hdr") + row("other") + row("zkroad-a"));
+    QVERIFY(load("zkroad", "n" + row("hdr") + row("other") + row("zkroad-a")));
     QVERIFY(!isBold(formatAt(1, 0)));
     window_->txtPVQ->setTextCursor(QTextCursor(document()->findBlockByNumber(1)));
     QTest::keyClicks(window_->txtPVQ, "ZKROAD ");
@@ -338,7 +327,7 @@ class TableHighlighterTest : public WindowTestFixture {
   void linesAreColouredAsTheyScrollIntoView() {
     QByteArray file = "n";
     for (int r = 0; r < 3000; ++r) file += row("zkroad" + QByteArray::number(r));
-    load("zkroad", file);
+    QVERIFY(load("zkroad", file));
     const auto showLine = [&](int line) {
       window_->txtPVQ->setTextCursor(QTextCursor(document()->findBlockByNumber(line)));
       settle();
@@ -367,8 +356,8 @@ class TableHighlighterTest : public WindowTestFixture {
   void coloursReadOnLightAndDarkPalettes() {
     QFETCH(QPalette, palette);
     window_->txtPVQ->setPalette(palette);
-    load("zkroad", "n" + row("hdr") + row("zkroad-a", "a\xA0") + row("other"));
-    generate({"c0", "c1"});
+    QVERIFY(load("zkroad", "n" + row("hdr") + row("zkroad-a", "a\xA0") + row("other")));
+    QVERIFY(generate({"c0", "c1"}));
     settle();
     const QColor base = palette.color(QPalette::Base);
     const QColor text = palette.color(QPalette::Text);
@@ -379,13 +368,13 @@ class TableHighlighterTest : public WindowTestFixture {
     const QColor appendedCarText = formatAt(3, 0).foreground().color();
     const QColor invisible = background(formatAt(1, nbsp));
 
-    QVERIFY2(contrast(carText, base) >= 4.5, qPrintable(carText.name()));
+    QVERIFY2(pvq::contrastRatio(carText, base) >= 4.5, qPrintable(carText.name()));
     QVERIFY(carText != text);
-    QVERIFY2(contrast(comma, base) >= 2.0, qPrintable(comma.name()));
-    QVERIFY(contrast(comma, base) < contrast(text, base));
-    QVERIFY2(contrast(text, appended) >= 4.5, qPrintable(appended.name()));
-    QVERIFY2(contrast(appendedCarText, appended) >= 4.5, qPrintable(appended.name()));
-    QVERIFY2(contrast(text, invisible) >= 4.5, qPrintable(invisible.name()));
+    QVERIFY2(pvq::contrastRatio(comma, base) >= 2.0, qPrintable(comma.name()));
+    QVERIFY(pvq::contrastRatio(comma, base) < pvq::contrastRatio(text, base));
+    QVERIFY2(pvq::contrastRatio(text, appended) >= 4.5, qPrintable(appended.name()));
+    QVERIFY2(pvq::contrastRatio(appendedCarText, appended) >= 4.5, qPrintable(appended.name()));
+    QVERIFY2(pvq::contrastRatio(text, invisible) >= 4.5, qPrintable(invisible.name()));
     QVERIFY(appended != base);
     QVERIFY(invisible != appended && invisible != base);
   }

@@ -1,4 +1,4 @@
-#include "table_text_edit.h"
+#include "app/table_text_edit.h"
 
 #include <QMimeData>
 #include <QTextCursor>
@@ -6,7 +6,7 @@
 #include <QTextDocumentFragment>
 #include <algorithm>
 
-#include "code_page.h"
+#include "app/code_page.h"
 
 namespace pvq {
 

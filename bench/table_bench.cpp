@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "table_parser.h"
-#include "table_writer.h"
+#include "table/table_parser.h"
+#include "table/table_writer.h"
 
 namespace {
 
@@ -41,8 +41,9 @@ void BM_Parse(benchmark::State& state) {
   const std::string& text = fullTableText();
   pvq::ColumnTable table;
   for (auto _ : state) {
-    const pvq::ParseResult result = pvq::parseTableText(text, "\n", table);
-    if (!result.ok) state.SkipWithError(result.error.c_str());
+    std::string error;
+    if (!pvq::parseTableText(text, "\n", table, nullptr, &error))
+      state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(table);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -52,7 +53,7 @@ BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 void BM_Write(benchmark::State& state) {
   const std::string& text = fullTableText();
   pvq::ColumnTable table;
-  pvq::parseTableText(text, "\n", table);
+  pvq::parseTableText(text, "\n", table, nullptr, nullptr);
   std::string out, error;
   for (auto _ : state) {
     if (!pvq::writeTableText(table, "\n", &out, &error))

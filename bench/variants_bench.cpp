@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "column_table.h"
-#include "neighbour_code.h"
-#include "table_writer.h"
-#include "variant_generator.h"
+#include "table/column_table.h"
+#include "variants/neighbourhood_code.h"
+#include "table/table_writer.h"
+#include "variants/variant_generator.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ struct Input {
   Input() {
     for (std::size_t k = 0; k < kColours; ++k) {
       colours.push_back("c" + std::to_string(k / 10) + std::to_string(k % 10));
-      neighbourhoods.push_back(pvq::neighbourCode(kPrefix, colours.back()));
+      neighbourhoods.push_back(pvq::neighbourhoodCode(kPrefix, colours.back()));
     }
   }
 };

@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 
-#include "../app/fake_dialogs.h"
-#include "frm_pvq.h"
-#include "table_text_edit.h"
+#include "app/testing/fake_dialogs.h"
+#include "app/frm_pvq.h"
+#include "app/table_text_edit.h"
 
 namespace {
 

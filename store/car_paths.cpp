@@ -1,4 +1,4 @@
-#include "car_paths.h"
+#include "store/car_paths.h"
 
 #include <QDir>
 

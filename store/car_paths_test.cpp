@@ -1,6 +1,8 @@
-#include "car_paths.h"
+#include "store/car_paths.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/labelled_case.h"
 
 #include <QDir>
 #include <optional>
@@ -120,14 +122,11 @@ TEST(CarNameProblem, RefusesAnEmbeddedNul) {
 }
 
 #ifndef Q_OS_WIN
-struct EnvironmentCase {
-  const char* label;
+struct EnvironmentCase : pvq::test::Labelled {
   std::optional<const char*> winePrefix;
   std::optional<const char*> home;
   const char* expected;
 };
-
-void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.label; }
 
 class HostDataDirectoryTest : public testing::TestWithParam<EnvironmentCase> {};
 

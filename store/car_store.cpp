@@ -1,12 +1,12 @@
-#include "car_store.h"
+#include "store/car_store.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <utility>
 
-#include "car_paths.h"
-#include "safe_write.h"
+#include "store/car_paths.h"
+#include "store/safe_write.h"
 
 namespace pvq {
 

@@ -1,6 +1,8 @@
-#include "car_store.h"
+#include "store/car_store.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/labelled_case.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "car_paths.h"
+#include "store/car_paths.h"
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -105,12 +107,9 @@ TEST(CarStorePaths, DefaultCarFileLiesInTheUsersDriveC) {
 // ---------------------------------------------------------------------------
 // Bytes go through load, backup and save unchanged.
 
-struct ContentCase {
-  const char* label;
+struct ContentCase : pvq::test::Labelled {
   QByteArray bytes;
 };
-
-void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.label; }
 
 QByteArray everyByteWithMixedLineEnds() {
   QByteArray bytes("n");
@@ -300,14 +299,11 @@ INSTANTIATE_TEST_SUITE_P(
 // Save and backup share one way of replacing a file; each case below runs
 // for both.
 
-struct ReplaceCase {
-  const char* label;
+struct ReplaceCase : pvq::test::Labelled {
   bool (CarStore::*write)(const QString&, const QByteArray&, QString*) const;
   const char* extension;
   const char* operation;
 };
-
-void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.label; }
 
 class ReplaceTest : public CarStoreTest,
                     public testing::WithParamInterface<ReplaceCase> {

@@ -1,4 +1,4 @@
-#include "safe_write.h"
+#include "store/safe_write.h"
 
 #include <QDir>
 #include <QFileInfo>

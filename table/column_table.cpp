@@ -1,4 +1,4 @@
-#include "column_table.h"
+#include "table/column_table.h"
 
 #include <functional>
 #include <stdexcept>

@@ -1,6 +1,8 @@
-#include "column_table.h"
+#include "table/column_table.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/labelled_case.h"
 
 #include <stdexcept>
 
@@ -68,16 +70,13 @@ TEST(ColumnTable, AppendPastCapacityIsRefusedAndKeepsTheColumn) {
   EXPECT_EQ(table.count(3), 1u);
 }
 
-struct MissingCase {
-  const char* name;
+struct MissingCase : pvq::test::Labelled {
   std::array<std::size_t, ColumnTable::kColumns> counts;
   bool missing;
   std::size_t row;
   int column;
   int cellsPresent;
 };
-
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstMissingCell : public ::testing::TestWithParam<MissingCase> {};
 
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"StrayCellAfterLastRow", {3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, true, 2, 1, 1},
         MissingCase{"ShortLastRow", {3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2}, true, 2, 4, 4},
         MissingCase{"ShortestColumnDecidesTheRow", {4, 4, 3, 4, 4, 1, 4, 4, 4, 4, 4, 4}, true, 1, 5, 11}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pvq::test::byLabel);
 
 TEST(DescribeMissingCell, CountsRowsFromOneForPeople) {
   EXPECT_EQ(describeMissingCell(MissingCell{2, 1, 1}),

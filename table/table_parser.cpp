@@ -1,12 +1,21 @@
-#include "table_parser.h"
+#include "table/table_parser.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace pvq {
 
-ParseResult parseTableText(std::string_view text, std::string_view rowSeparator,
-                           ColumnTable& table) {
+namespace {
+
+bool fail(std::string* error, std::string why, TextSpan* stop, TextSpan at) {
+  if (error) *error = std::move(why);
+  if (stop) *stop = at;
+  return false;
+}
+
+}  // namespace
+
+bool parseTableText(std::string_view text, std::string_view rowSeparator, ColumnTable& table,
+                    TextSpan* stop, std::string* error) {
   table.clearAll();
 
   const std::size_t length = text.size();
@@ -14,40 +23,34 @@ ParseResult parseTableText(std::string_view text, std::string_view rowSeparator,
   // character, so only a one-character separator takes part in the scan.
   const bool singleCharSeparator = rowSeparator.size() == 1;
   const char separatorChar = singleCharSeparator ? rowSeparator[0] : ',';
-  // The empty separator equals the empty selection found at the very end.
+  // The empty separator equals the empty end of the text.
   const bool separatorAtEnd = rowSeparator.empty();
 
   const bool separatorAtStart =
       length == 0 ? separatorAtEnd : text[0] == ',' || text[0] == separatorChar;
   if (separatorAtStart) {
     // The cell before it would start at 1 and have length -1.
-    ParseResult result;
-    result.ok = false;
-    result.error = length == 0
-                       ? "the text is empty"
-                       : "the text begins with a separator; its first "
-                         "character must be the leading \"n\"";
-    result.selection = {std::min<std::size_t>(1, length), 0};
-    return result;
+    return fail(error,
+                length == 0 ? "the text is empty"
+                            : "the text begins with a separator; its first character must be "
+                              "the leading \"n\"",
+                stop, {std::min<std::size_t>(1, length), 0});
   }
 
   std::size_t last = 0;
   int column = 0;
-  std::optional<ParseResult> failure;
-  auto endCell = [&](std::size_t i) {
+  auto dealCell = [&](std::size_t end) {
     const std::size_t start = last + 1;
     if (table.count(column) >= ColumnTable::kMaxEntries) {
-      failure = ParseResult{
-          false,
-          "the text holds more than " + std::to_string(ColumnTable::kMaxEntries) +
-              " rows; the cell at position " + std::to_string(start) +
-              " would be row " + std::to_string(ColumnTable::kMaxEntries + 1) +
-              " of column " + std::to_string(column),
-          {start, i - start}};
-      return false;
+      return fail(error,
+                  "the text holds more than " + std::to_string(ColumnTable::kMaxEntries) +
+                      " rows; the cell at position " + std::to_string(start) +
+                      " would be row " + std::to_string(ColumnTable::kMaxEntries + 1) +
+                      " of column " + std::to_string(column),
+                  stop, {start, end - start});
     }
-    table.append(column, text.substr(start, i - start));
-    last = i;
+    table.append(column, text.substr(start, end - start));
+    last = end;
     column = column == ColumnTable::kColumns - 1 ? 0 : column + 1;
     return true;
   };
@@ -55,10 +58,11 @@ ParseResult parseTableText(std::string_view text, std::string_view rowSeparator,
   const char* chars = text.data();
   for (std::size_t i = 1; i < length; ++i) {
     const char c = chars[i];
-    if ((c == ',' || c == separatorChar) && !endCell(i)) return *failure;
+    if ((c == ',' || c == separatorChar) && !dealCell(i)) return false;
   }
-  if (separatorAtEnd && length > 0 && !endCell(length)) return *failure;
-  return ParseResult{true, {}, {length, 0}};
+  if (separatorAtEnd && length > 0 && !dealCell(length)) return false;
+  if (stop) *stop = {length, 0};
+  return true;
 }
 
 }  // namespace pvq

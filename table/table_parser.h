@@ -4,20 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "column_table.h"
+#include "table/column_table.h"
 
 namespace pvq {
 
-// Where the parse leaves the caret of the box the text came from.
-struct TextSelection {
-  std::size_t start = 0;
+// A run of the text: `length` characters from `offset`.
+struct TextSpan {
+  std::size_t offset = 0;
   std::size_t length = 0;
-};
-
-struct ParseResult {
-  bool ok = true;
-  std::string error;        // why the parse stopped, when !ok
-  TextSelection selection;  // the box's selection after the parse
 };
 
 // Cuts table text into cells and deals cell k to column k mod 12.
@@ -29,10 +23,13 @@ struct ParseResult {
 // becomes a final cell), and a longer one never matches. Characters after
 // the last separator belong to no cell. CR is ordinary content.
 //
-// The table is cleared first. A separator at position 0 fails with every
-// column empty; a column that would pass its capacity fails with the cells
-// dealt so far kept.
-ParseResult parseTableText(std::string_view text, std::string_view rowSeparator,
-                           ColumnTable& table);
+// The table is cleared first. Returns false when the text begins with a
+// separator (every column is then empty) or when a column would pass its
+// capacity (the cells dealt so far are kept); `error` then says why.
+// `stop` receives where the parse stopped: the empty end of the text after
+// a complete parse, else the cell it could not deal (empty at position 1
+// for a separator at position 0). Either pointer may be null.
+bool parseTableText(std::string_view text, std::string_view rowSeparator, ColumnTable& table,
+                    TextSpan* stop, std::string* error);
 
 }  // namespace pvq

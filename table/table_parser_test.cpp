@@ -1,6 +1,8 @@
-#include "table_parser.h"
+#include "table/table_parser.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/labelled_case.h"
 
 #include <vector>
 
@@ -28,15 +30,12 @@ const std::vector<std::string> kAtoL = {"a", "b", "c", "d", "e", "f",
                                         "g", "h", "i", "j", "k", "l"};
 const std::string kRowAtoL = "a,b,c,d,e,f,g,h,i,j,k,l";
 
-struct ParseCase {
-  const char* name;
+struct ParseCase : pvq::test::Labelled {
   std::string text;
   std::string separator;
   std::vector<std::string> cells;  // in text order
-  std::size_t caret;               // where the caret ends after the parse
+  std::size_t stop;                // where the parse stops
 };
-
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseText : public ::testing::TestWithParam<ParseCase> {};
 
@@ -44,11 +43,12 @@ TEST_P(ParseText, DealsCellsToColumnsInTurn) {
   const ParseCase& c = GetParam();
   ColumnTable table;
   table.append(4, "left over from an earlier parse");
-  const ParseResult result = parseTableText(c.text, c.separator, table);
-  ASSERT_TRUE(result.ok) << result.error;
+  TextSpan stop;
+  std::string error;
+  ASSERT_TRUE(parseTableText(c.text, c.separator, table, &stop, &error)) << error;
   EXPECT_EQ(columnsOf(table), dealt(c.cells));
-  EXPECT_EQ(result.selection.start, c.caret);
-  EXPECT_EQ(result.selection.length, 0u);
+  EXPECT_EQ(stop.offset, c.stop);
+  EXPECT_EQ(stop.length, 0u);
 }
 
 std::vector<std::string> thirteenThenTwelve() {
@@ -91,37 +91,34 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptySeparatorEndsAFinalCell", "na,b", "", {"a", "b"}, 4},
         ParseCase{"EmptySeparatorAfterTrailingComma", "na,", "", {"a", ""}, 3},
         ParseCase{"EmptySeparatorWithoutComma", "nabc\n", "", {"abc\n"}, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pvq::test::byLabel);
 
 TEST(ParseText, ThirteenthCellGoesToColumnZeroRowOne) {
   ColumnTable table;
-  ASSERT_TRUE(parseTableText(joinedRows(thirteenThenTwelve(), 13), "\n", table).ok);
+  ASSERT_TRUE(parseTableText(joinedRows(thirteenThenTwelve(), 13), "\n", table, nullptr, nullptr));
   EXPECT_EQ(table.cell(1, 0), "12");
   EXPECT_EQ(table.cell(1, 1), "13");
   EXPECT_EQ(table.cell(1, 11), "23");
   EXPECT_EQ(table.cell(2, 0), "24");
 }
 
-struct FailureCase {
-  const char* name;
+struct FailureCase : pvq::test::Labelled {
   std::string text;
   std::string separator;
-  std::size_t caret;
+  std::size_t stop;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseFailsAtPositionZero : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ParseFailsAtPositionZero, LeavesEveryColumnEmpty) {
   const FailureCase& c = GetParam();
   ColumnTable table;
-  ASSERT_TRUE(parseTableText("n" + kRowAtoL + "\n", "\n", table).ok);
-  const ParseResult result = parseTableText(c.text, c.separator, table);
-  EXPECT_FALSE(result.ok);
+  ASSERT_TRUE(parseTableText("n" + kRowAtoL + "\n", "\n", table, nullptr, nullptr));
+  TextSpan stop{99, 99};
+  EXPECT_FALSE(parseTableText(c.text, c.separator, table, &stop, nullptr));
   EXPECT_EQ(columnsOf(table), Columns(ColumnTable::kColumns));
-  EXPECT_EQ(result.selection.start, c.caret);
-  EXPECT_EQ(result.selection.length, 0u);
+  EXPECT_EQ(stop.offset, c.stop);
+  EXPECT_EQ(stop.length, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,14 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"LeadingRowSeparator", "\na,b\n", "\n", 1},
                       FailureCase{"LeadingOtherSeparator", ";a;", ";", 1},
                       FailureCase{"EmptyTextWithEmptySeparator", "", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pvq::test::byLabel);
 
 TEST(ParseText, FailureAtPositionZeroSaysWhy) {
   ColumnTable table;
-  EXPECT_EQ(parseTableText(",x", "\n", table).error,
+  std::string error;
+  EXPECT_FALSE(parseTableText(",x", "\n", table, nullptr, &error));
+  EXPECT_EQ(error,
             "the text begins with a separator; its first character must be the "
             "leading \"n\"");
-  EXPECT_EQ(parseTableText("", "", table).error, "the text is empty");
+  EXPECT_FALSE(parseTableText("", "", table, nullptr, &error));
+  EXPECT_EQ(error, "the text is empty");
 }
 
 TEST(ParseText, ColumnPastCapacityFailsAndKeepsTheCellsDealt) {
@@ -145,13 +145,14 @@ TEST(ParseText, ColumnPastCapacityFailsAndKeepsTheCellsDealt) {
   const std::size_t cells = 12 * ColumnTable::kMaxEntries + 1;
   const std::string text = "n" + std::string(cells, ',');
   ColumnTable table;
-  const ParseResult result = parseTableText(text, "\n", table);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error,
+  TextSpan stop;
+  std::string error;
+  EXPECT_FALSE(parseTableText(text, "\n", table, &stop, &error));
+  EXPECT_EQ(error,
             "the text holds more than 32767 rows; the cell at position 393205 "
             "would be row 32768 of column 0");
-  EXPECT_EQ(result.selection.start, 393205u);
-  EXPECT_EQ(result.selection.length, 0u);
+  EXPECT_EQ(stop.offset, 393205u);
+  EXPECT_EQ(stop.length, 0u);
   for (int c = 0; c < ColumnTable::kColumns; ++c)
     EXPECT_EQ(table.count(c), ColumnTable::kMaxEntries) << "column " << c;
 }
@@ -159,8 +160,8 @@ TEST(ParseText, ColumnPastCapacityFailsAndKeepsTheCellsDealt) {
 TEST(ParseText, FullCapacityParses) {
   const std::string text = "n" + std::string(12 * ColumnTable::kMaxEntries, ',');
   ColumnTable table;
-  const ParseResult result = parseTableText(text, "\n", table);
-  EXPECT_TRUE(result.ok) << result.error;
+  std::string error;
+  EXPECT_TRUE(parseTableText(text, "\n", table, nullptr, &error)) << error;
   EXPECT_EQ(table.rowCount(), ColumnTable::kMaxEntries);
   EXPECT_FALSE(table.firstMissingCell());
 }

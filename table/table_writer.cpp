@@ -1,4 +1,4 @@
-#include "table_writer.h"
+#include "table/table_writer.h"
 
 namespace pvq {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "column_table.h"
+#include "table/column_table.h"
 
 namespace pvq {
 

@@ -1,10 +1,12 @@
-#include "table_writer.h"
+#include "table/table_writer.h"
 
 #include <gtest/gtest.h>
 
+#include "testing/labelled_case.h"
+
 #include <random>
 
-#include "table_parser.h"
+#include "table/table_parser.h"
 
 namespace pvq {
 namespace {
@@ -20,14 +22,11 @@ ColumnTable tableOfRows(const std::vector<std::vector<std::string>>& rows) {
 const std::vector<std::string> kAtoL = {"a", "b", "c", "d", "e", "f",
                                         "g", "h", "i", "j", "k", "l"};
 
-struct WriteCase {
-  const char* name;
+struct WriteCase : pvq::test::Labelled {
   std::vector<std::vector<std::string>> rows;
   std::string separator;
   std::string text;
 };
-
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteText : public ::testing::TestWithParam<WriteCase> {};
 
@@ -70,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "na,b,c,d,e,f,g,h,i,j,k,la,b,c,d,e,f,g,h,i,j,k,l"},
         WriteCase{"CellsWrittenAsTheyAre", {kSpecial}, "\n",
                   "n,x,y,p\nq,,,,,,,,,end\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pvq::test::byLabel);
 
 TEST(WriteText, ShortColumnIsRefusedAndNothingWritten) {
   ColumnTable table = tableOfRows({kAtoL});
@@ -88,7 +87,7 @@ TEST(RoundTrip, WriterShapedTextComesBackIdentical) {
        {"n", "na,b,c,d,e,f,g,h,i,j,k,l\n", "n,,,,,,,,,,,\n,,,,,,,,,,,\n",
         "nhdr,h,2,3,4,5,6,h7,8,9,10,11\r\nab12body,x,2,3,4,5,6,t,8,9,10,11\r\n"}) {
     ColumnTable table;
-    ASSERT_TRUE(parseTableText(text, "\n", table).ok);
+    ASSERT_TRUE(parseTableText(text, "\n", table, nullptr, nullptr));
     std::string written, error;
     ASSERT_TRUE(writeTableText(table, "\n", &written, &error)) << error;
     EXPECT_EQ(written, text);
@@ -118,8 +117,7 @@ TEST(RoundTrip, RandomTablesSurviveWriteParseWrite) {
       std::string first, second, error;
       ASSERT_TRUE(writeTableText(table, separator, &first, &error)) << error;
       ColumnTable reread;
-      const ParseResult parsed = parseTableText(first, separator, reread);
-      ASSERT_TRUE(parsed.ok) << parsed.error;
+      ASSERT_TRUE(parseTableText(first, separator, reread, nullptr, &error)) << error;
       ASSERT_EQ(reread.rowCount(), table.rowCount());
       for (int c = 0; c < ColumnTable::kColumns; ++c)
         for (std::size_t r = 0; r < table.rowCount(); ++r)

@@ -1,4 +1,4 @@
-#include "upper_case.h"
+#include "variants/upper_case.h"
 
 #include <array>
 
@@ -36,13 +36,6 @@ std::string upperCase(std::string_view text) {
   std::string upper(text.size(), '\0');
   for (std::size_t i = 0; i < text.size(); ++i) upper[i] = upperCaseByte(text[i]);
   return upper;
-}
-
-bool beginsWithCarName(std::string_view cell, std::string_view carName) {
-  if (cell.size() < carName.size()) return false;
-  for (std::size_t i = 0; i < carName.size(); ++i)
-    if (upperCaseByte(cell[i]) != upperCaseByte(carName[i])) return false;
-  return true;
 }
 
 }  // namespace pvq

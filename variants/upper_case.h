@@ -12,8 +12,4 @@ namespace pvq {
 char upperCaseByte(char c);
 std::string upperCase(std::string_view text);
 
-// True when `cell` begins with `carName`, ignoring case by upperCaseByte.
-// A cell shorter than the name never does; an empty name matches any cell.
-bool beginsWithCarName(std::string_view cell, std::string_view carName);
-
 }  // namespace pvq

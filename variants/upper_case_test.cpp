@@ -1,6 +1,8 @@
-#include "upper_case.h"
+#include "variants/upper_case.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/labelled_case.h"
 
 #include <map>
 #include <ostream>
@@ -9,14 +11,10 @@
 namespace pvq {
 namespace {
 
-struct ByteCase {
-  const char* label;
+struct ByteCase : pvq::test::Labelled {
   unsigned in;
   unsigned out;
 };
-
-// Names the case in failure output instead of dumping its bytes.
-void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.label; }
 
 class UpperCaseByteTest : public ::testing::TestWithParam<ByteCase> {};
 
@@ -42,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"OeLigature", 0x9C, 0x8C}, ByteCase{"ZCaron", 0x9E, 0x8E},
         ByteCase{"YDiaeresis", 0xFF, 0x9F},
         ByteCase{"CapitalYDiaeresisKept", 0x9F, 0x9F}),
-    [](const auto& info) { return std::string(info.param.label); });
+    pvq::test::byLabel);
 
 // Every byte, against the mapped pairs written out one by one rather than
 // with the ranges the code uses.
@@ -76,42 +74,6 @@ TEST(UpperCaseTest, TextKeepsItsLengthAndUpperCasesEachByte) {
   EXPECT_EQ(std::string("A\0B", 3), upperCase(std::string("a\0b", 3)));
 }
 
-struct MatchCase {
-  const char* label;
-  std::string cell;
-  std::string carName;
-  bool matches;
-};
-
-// Names the case in failure output instead of dumping its bytes.
-void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.label; }
-
-class BeginsWithCarNameTest : public ::testing::TestWithParam<MatchCase> {};
-
-TEST_P(BeginsWithCarNameTest, Matches) {
-  const MatchCase& c = GetParam();
-  EXPECT_EQ(c.matches, beginsWithCarName(c.cell, c.carName));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BeginsWithCarNameTest,
-    ::testing::Values(
-        MatchCase{"SameCase", "ab12body", "ab12", true},
-        MatchCase{"CellUpperNameLower", "AB12body", "ab12", true},
-        MatchCase{"MixedCaseBothSides", "aB12x", "Ab12", true},
-        MatchCase{"EqualToName", "ab12", "AB12", true},
-        MatchCase{"ShorterThanName", "ab1", "ab12", false},
-        MatchCase{"EmptyCellNonEmptyName", "", "ab12", false},
-        MatchCase{"DiffersInsideName", "ab13body", "ab12", false},
-        MatchCase{"NameNotAtStart", "xab12", "ab12", false},
-        MatchCase{"EmptyNameMatchesAnyCell", "zz", "", true},
-        MatchCase{"EmptyNameMatchesEmptyCell", "", "", true},
-        MatchCase{"AccentedLetters", "\xC9t\xE9x", "\xE9T\xC9", true},
-        MatchCase{"YDiaeresisPair", "\x9F" "a", "\xFF", true},
-        MatchCase{"SharpSHasNoPartner", "SS", "\xDF", false},
-        MatchCase{"DivisionSignIsNotALetter", "\xD7", "\xF7", false},
-        MatchCase{"TrailingCrAfterName", "ab12\r", "ab12", true}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace pvq

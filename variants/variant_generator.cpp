@@ -1,18 +1,17 @@
-#include "variant_generator.h"
+#include "variants/variant_generator.h"
 
 #include <algorithm>
 
-#include "upper_case.h"
+#include "variants/car_row.h"
 
 namespace pvq {
 
 namespace {
 
-constexpr std::string_view kRefusal = "The variants were not generated: ";
 constexpr int kLinkColumn = 7;
 
 bool refuse(std::string* error, std::string why) {
-  if (error) *error = std::string(kRefusal) + why;
+  if (error) *error = std::string(kNotGenerated) + why;
   return false;
 }
 
@@ -83,8 +82,12 @@ bool generateVariants(ColumnTable& table, std::string_view carName,
 
   if (appended > 0) table.reserve(longest + appended);
 
-  for (std::size_t r = 1; r < rows; ++r)
-    if (!isCarRow[r]) table.setCell(r, 1, prefix);
+  std::size_t prefixed = 0;
+  for (std::size_t r = 1; r < rows; ++r) {
+    if (isCarRow[r]) continue;
+    table.setCell(r, 1, prefix);
+    ++prefixed;
+  }
 
   // links[i] follows cell 7 of car row carRows[i] as each colour rewrites
   // it: each new row takes the value before its colour's rewrite, which is
@@ -114,12 +117,7 @@ bool generateVariants(ColumnTable& table, std::string_view carName,
   for (std::size_t i = 0; i < links.size(); ++i)
     table.setCell(carRows[i], kLinkColumn, links[i]);
 
-  if (report) {
-    report->lastSelectedColour =
-        colours.size() > 1 ? std::optional<std::size_t>(colours.size() - 1)
-                           : std::nullopt;
-    report->appendedRows = appended;
-  }
+  if (report) *report = GenerateReport{prefixed, appended, links.size()};
   return true;
 }
 

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "column_table.h"
+#include "table/column_table.h"
 
 namespace pvq {
 
+// What a run changed, row by row.
 struct GenerateReport {
-  // The colour index selected last (colour count - 1 when two or more
-  // colours ran); nothing when fewer than two colours were given.
-  std::optional<std::size_t> lastSelectedColour;
-  std::size_t appendedRows = 0;
+  std::size_t prefixedRows = 0;  // rows whose cell 1 became the prefix
+  std::size_t appendedRows = 0;  // variant rows added at the end
+  std::size_t linkedRows = 0;    // car rows whose cell 7 now names a variant
 };
+
+// How every refusal of generateVariants begins.
+inline constexpr std::string_view kNotGenerated = "The variants were not generated: ";
 
 // Generates the colour variants of the car in `table`:
 //  1. every row from row 1 on that is not a car row gets `prefix` as cell 1;

@@ -1,6 +1,8 @@
-#include "variant_generator.h"
+#include "variants/variant_generator.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/labelled_case.h"
 
 #include <algorithm>
 #include <functional>
@@ -103,8 +105,9 @@ TEST(GenerateVariantsTest, WorkedExample) {
                 {"ab12grnwheel", "PFg", "ab12bluwheel", 2},
             }),
             rowsOf(table));
-  EXPECT_EQ(std::optional<std::size_t>(2), report.lastSelectedColour);
+  EXPECT_EQ(1u, report.prefixedRows);
   EXPECT_EQ(4u, report.appendedRows);
+  EXPECT_EQ(2u, report.linkedRows);
 }
 
 TEST(GenerateVariantsTest, Cell7ChainsEachVariantToThePreviousColour) {
@@ -129,7 +132,6 @@ TEST(GenerateVariantsTest, Cell7ChainsEachVariantToThePreviousColour) {
                 {"ab12c3wheel", "N3", "ab12c2wheel", 2},
             }),
             rowsOf(table));
-  EXPECT_EQ(std::optional<std::size_t>(3), report.lastSelectedColour);
   EXPECT_EQ(6u, report.appendedRows);
 }
 
@@ -160,24 +162,20 @@ TEST(GenerateVariantsTest, SecondRunCopiesTheFirstRunsVariants) {
                 {"ab12whtgrnwheel", "PFw", "ab12bluwheel", 2},
             }),
             rowsOf(table));
-  EXPECT_EQ(std::optional<std::size_t>(1), report.lastSelectedColour);
   EXPECT_EQ(6u, report.appendedRows);
+  EXPECT_EQ(6u, report.linkedRows);
 }
 
-struct GenerateCase {
-  const char* label;
+struct GenerateCase : pvq::test::Labelled {
   std::string carName;
   std::string prefix;
   std::vector<std::string> colours;
   std::vector<std::string> neighbourhoods;
   std::vector<Row> before;
   std::vector<ExpectedRow> after;
-  std::optional<std::size_t> lastSelectedColour;
+  std::size_t linkedRows;
   std::size_t appendedRows;
 };
-
-// Names the case in failure output instead of dumping its bytes.
-void PrintTo(const GenerateCase& c, std::ostream* os) { *os << c.label; }
 
 class GenerateVariantsCaseTest : public ::testing::TestWithParam<GenerateCase> {};
 
@@ -190,7 +188,7 @@ TEST_P(GenerateVariantsCaseTest, ProducesTheRows) {
                                c.neighbourhoods, &report, &error))
       << error;
   EXPECT_EQ(expectedRows(c.after), rowsOf(table));
-  EXPECT_EQ(c.lastSelectedColour, report.lastSelectedColour);
+  EXPECT_EQ(c.linkedRows, report.linkedRows);
   EXPECT_EQ(c.appendedRows, report.appendedRows);
 }
 
@@ -212,17 +210,17 @@ INSTANTIATE_TEST_SUITE_P(
     EdgeCases, GenerateVariantsCaseTest,
     ::testing::Values(
         GenerateCase{"EmptyTable", "ab12", "PF", kTwoColours, kTwoCodes, {}, {},
-                     1, 0},
+                     0, 0},
         GenerateCase{"NoColourStillRunsPrefixPass", "ab12", "PF", {}, {},
-                     kCarAndOthers, kCarAndOthersPrefixed, std::nullopt, 0},
+                     kCarAndOthers, kCarAndOthersPrefixed, 0, 0},
         GenerateCase{"OneColourIsNeverUsed", "ab12", "PF", {"red"}, {"PFr"},
-                     kCarAndOthers, kCarAndOthersPrefixed, std::nullopt, 0},
+                     kCarAndOthers, kCarAndOthersPrefixed, 0, 0},
         GenerateCase{"NoCarRowPrefixesFromRow1On", "qq", "PF", kTwoColours,
                      kTwoCodes, kCarAndOthers,
                      {{"hdr", "h", "h7", 0},
                       {"ab12body", "PF", "L", 1},
                       {"zz", "PF", "z7", 2}},
-                     1, 0},
+                     0, 0},
         GenerateCase{"RowZeroCarRowIsCopied", "ab12", "PF", kTwoColours,
                      kTwoCodes, {{"ab12hdr", "h", "h7"}, {"zz", "z", "z7"}},
                      {{"ab12hdr", "h", "ab12bluhdr", 0},
@@ -236,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"ab12WHEEL", "y", "aB12bluWHEEL", 1},
                       {"aB12blubody", "PFb", "L", 0},
                       {"aB12bluWHEEL", "PFb", "M", 1}},
-                     1, 2},
+                     2, 2},
         GenerateCase{"AccentedNameMatchesIgnoringCase", "\xE9t\xE9", "PF",
                      kTwoColours, kTwoCodes,
                      {{"hdr", "h", "h7"}, {"\xC9T\xC9x", "x", "L"}},
@@ -254,14 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
         GenerateCase{"CellShorterThanCarNameIsNotACarRow", "ab12", "PF",
                      kTwoColours, kTwoCodes,
                      {{"hdr", "h", "h7"}, {"ab1", "x", "L"}},
-                     {{"hdr", "h", "h7", 0}, {"ab1", "PF", "L", 1}}, 1, 0},
+                     {{"hdr", "h", "h7", 0}, {"ab1", "PF", "L", 1}}, 0, 0},
         GenerateCase{"EmptyCarNameCopiesEveryRow", "", "PF", kTwoColours,
                      kTwoCodes, {{"hdr", "h", "h7"}, {"zz", "z", "z7"}},
                      {{"hdr", "h", "bluhdr", 0},
                       {"zz", "z", "bluzz", 1},
                       {"bluhdr", "PFb", "h7", 0},
                       {"bluzz", "PFb", "z7", 1}},
-                     1, 2},
+                     2, 2},
         GenerateCase{"EmptyPrefixEmptiesOtherRowsCell1", "ab12", "",
                      kTwoColours, {"r", "b"}, kCarAndOthers,
                      {{"hdr", "h", "h7", 0},
@@ -287,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"ab12", "x", "ab12blu", 1},
                       {"ab12blu", "PFb", "L", 1}},
                      1, 1}),
-    [](const auto& info) { return std::string(info.param.label); });
+    pvq::test::byLabel);
 
 // A table of `carRows` car rows behind `otherRows` rows of another car.
 ColumnTable bigTable(std::size_t otherRows, std::size_t carRows) {
@@ -317,16 +315,12 @@ TEST(GenerateVariantsTest, FillsTheTableUpToItsLastRow) {
   EXPECT_EQ("ab12wht8193", table.cell(ColumnTable::kMaxEntries - 1, 0));
 }
 
-struct RefusalCase {
-  const char* label;
+struct RefusalCase : pvq::test::Labelled {
   std::function<ColumnTable()> makeTable;
   std::vector<std::string> colours;
   std::vector<std::string> neighbourhoods;
   std::string error;
 };
-
-// Names the case in failure output instead of dumping its bytes.
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
 
 class GenerateVariantsRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -336,7 +330,6 @@ TEST_P(GenerateVariantsRefusalTest, ChangesNothing) {
   const auto before = rowsOf(table);
   const std::size_t rowsBefore = table.rowCount();
   GenerateReport report;
-  report.lastSelectedColour = 9;
   report.appendedRows = 99;
   std::string error;
 
@@ -345,7 +338,6 @@ TEST_P(GenerateVariantsRefusalTest, ChangesNothing) {
   EXPECT_EQ(c.error, error);
   EXPECT_EQ(rowsBefore, table.rowCount());
   EXPECT_EQ(before, rowsOf(table));
-  EXPECT_EQ(std::optional<std::size_t>(9), report.lastSelectedColour);
   EXPECT_EQ(99u, report.appendedRows);
 }
 
@@ -392,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "table 32768 rows long (8195 now and 24573 new), more than "
                     "the 32767 rows a car file can hold. Use fewer colour "
                     "codes."}),
-    [](const auto& info) { return std::string(info.param.label); });
+    pvq::test::byLabel);
 
 TEST(GenerateVariantsTest, ReportAndErrorAreOptional) {
   ColumnTable table = makeTable(kWorkedExample);

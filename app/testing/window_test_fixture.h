@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
-#include "fake_dialogs.h"
-#include "frm_pvq.h"
+#include "app/testing/fake_dialogs.h"
+#include "app/frm_pvq.h"
 
 // A shown window on a temporary data folder, with its boxes answered by
 // FakeDialogs, and the few gestures the window tests drive it with.
@@ -24,26 +27,42 @@ class WindowTestFixture : public QObject {
   QString carFile(const QString& name) const { return store().carFilePath(name); }
   QString backupFile(const QString& name) const { return store().backupFilePath(name); }
 
-  // Active, not only exposed, so that focus can be checked.
-  void startWindow() {
+  // Active, not only exposed, so that focus can be checked. The helpers
+  // return false instead of checking themselves, since a failed check only
+  // returns from the helper: call them as QVERIFY(startWindow()).
+  [[nodiscard]] bool startWindow() {
     dataDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dataDir_->isValid());
+    if (!dataDir_->isValid()) return false;
     auto dialogs = std::make_unique<FakeDialogs>();
     dialogs_ = dialogs.get();
     window_ = std::make_unique<frmPVQ>(store(), std::move(dialogs));
     window_->show();
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    return QTest::qWaitForWindowActive(window_.get());
   }
   void stopWindow() {
     window_.reset();
     dataDir_.reset();
   }
 
-  static void writeAll(const QString& path, const QByteArray& bytes) {
+  [[nodiscard]] static bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+           file.flush();
+  }
+
+  // Hands the next modal box of type Box, once it is open, to `answer`,
+  // which reads what the test wants to check and closes the box. The test
+  // checks after the box has gone: a check that fails inside the box's
+  // event loop would leave it open and the test waiting. A box that is not
+  // a Box, or that `answer` leaves open, is closed anyway.
+  template <typename Box>
+  void whenShown(std::function<void(Box*)> answer) {
+    QTimer::singleShot(0, this, [answer] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<Box*>(modal)) answer(box);
+      if (modal && QApplication::activeModalWidget() == modal) modal->close();
+    });
   }
   void typeInto(QLineEdit* box, const QString& text) {
     box->selectAll();

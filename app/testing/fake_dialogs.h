@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "dialogs.h"
+#include "app/dialogs.h"
 
 // Answers the window's boxes from queues and records what was asked, so a
 // test can drive a whole load or save without anybody at the keyboard.

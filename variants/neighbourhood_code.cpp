@@ -1,8 +1,8 @@
-#include "neighbour_code.h"
+#include "variants/neighbourhood_code.h"
 
 namespace pvq {
 
-std::string neighbourCode(std::string_view prefix, std::string_view colourCode) {
+std::string neighbourhoodCode(std::string_view prefix, std::string_view colourCode) {
   std::string code;
   code.reserve(prefix.size() + 1);
   code += prefix;

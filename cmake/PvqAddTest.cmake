@@ -1,0 +1,44 @@
+# One way to add a test program, so that every test runs alike: linked to
+# its test framework, named "<program>." in CTest, headless, in a fixed
+# locale, and ended by CTest when it hangs instead of waiting for ever.
+#
+#   pvq_add_test(<program> SOURCES <file>... LIBRARIES <target>... [QT])
+#
+# Without QT the program is a GoogleTest suite and every test in it is a
+# CTest test of its own; with QT it is a Qt Test program, run whole.
+include(GoogleTest)
+
+set(PVQ_TEST_TIMEOUT 120 CACHE STRING "Seconds a test program may run")
+set(PVQ_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "QT_QPA_PLATFORMTHEME="
+  "LANG=C.UTF-8"
+  "LC_ALL=C.UTF-8")
+
+function(pvq_add_test program)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "SOURCES;LIBRARIES")
+  add_executable(${program} ${arg_SOURCES})
+  target_link_libraries(${program} PRIVATE ${arg_LIBRARIES})
+  if(arg_QT)
+    target_link_libraries(${program} PRIVATE Qt6::Test)
+    add_test(NAME ${program} COMMAND ${program})
+    set_tests_properties(${program} PROPERTIES
+      TIMEOUT ${PVQ_TEST_TIMEOUT}
+      ENVIRONMENT "${PVQ_TEST_ENVIRONMENT}")
+  else()
+    target_link_libraries(${program} PRIVATE GTest::gtest_main)
+    # A cross-built program can only be asked for its tests when they run.
+    if(CMAKE_CROSSCOMPILING)
+      set(discovery PRE_TEST)
+    else()
+      set(discovery POST_BUILD)
+    endif()
+    gtest_discover_tests(${program}
+      TEST_PREFIX "${program}."
+      DISCOVERY_MODE ${discovery}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES
+        TIMEOUT ${PVQ_TEST_TIMEOUT}
+        ENVIRONMENT "${PVQ_TEST_ENVIRONMENT}")
+  endif()
+endfunction()
