@@ -49,12 +49,12 @@ bool encodeCodePage(QStringView text, std::string* bytes, qsizetype* badIndex) {
   return true;
 }
 
-QString unencodableReason(const QString& boxName, QStringView text,
-                          qsizetype badIndex) {
+QString unencodableReason(const QString& boxName, QStringView text, qsizetype badIndex) {
   const char32_t codePoint = text.mid(badIndex).toUcs4().value(0);
   const QString shown = QString::fromUcs4(&codePoint, 1);
-  return QStringLiteral("%1 holds \u201C%2\u201D (U+%3) at character %4, which car files "
-                        "cannot store: they hold Western European (Windows-1252) text only.")
+  return QStringLiteral(
+             "%1 holds \u201C%2\u201D (U+%3) at character %4, which car files "
+             "cannot store: they hold Western European (Windows-1252) text only.")
       .arg(boxName, shown,
            QString::number(static_cast<uint>(codePoint), 16).toUpper().rightJustified(4, u'0'))
       .arg(badIndex + 1);
@@ -70,11 +70,16 @@ QString showLineEnds(QString text, ShownLineEnds which) {
 QString readLineEnds(QString shown) {
   for (QChar& c : shown) {
     switch (c.unicode()) {
-      case kCarriageReturnSymbol: c = QLatin1Char('\r'); break;
+      case kCarriageReturnSymbol:
+        c = QLatin1Char('\r');
+        break;
       case kLineFeedSymbol:
       case QChar::ParagraphSeparator:
-      case QChar::LineSeparator: c = QLatin1Char('\n'); break;
-      default: break;
+      case QChar::LineSeparator:
+        c = QLatin1Char('\n');
+        break;
+      default:
+        break;
     }
   }
   return shown;

@@ -16,13 +16,11 @@ QString decodeCodePage(std::string_view bytes);
 
 // Returns false when `text` holds a character with no byte in the code
 // page; `badIndex` then receives its index and `bytes` is left unchanged.
-bool encodeCodePage(QStringView text, std::string* bytes,
-                    qsizetype* badIndex = nullptr);
+bool encodeCodePage(QStringView text, std::string* bytes, qsizetype* badIndex = nullptr);
 
 // A person-readable reason for a character encodeCodePage refused, naming
 // the box it came from ("the car name").
-QString unencodableReason(const QString& boxName, QStringView text,
-                          qsizetype badIndex);
+QString unencodableReason(const QString& boxName, QStringView text, qsizetype badIndex);
 
 // Text boxes turn CR into a line break and single-line boxes cannot show
 // LF at all, so those characters are shown as their visible symbols

@@ -1,6 +1,6 @@
-#include <QTest>
-
 #include "app/code_page.h"
+
+#include <QTest>
 
 using namespace pvq;
 

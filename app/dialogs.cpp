@@ -22,8 +22,7 @@ void keepCaptionReadable(QMessageBox& box) {
 }  // namespace
 
 void QtDialogs::message(const QString& text, const QString& details) {
-  QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::Ok,
-                  parent_);
+  QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::Ok, parent_);
   // The reason goes under the message, read without a click.
   if (!details.isEmpty()) box.setInformativeText(details);
   keepCaptionReadable(box);
@@ -31,8 +30,8 @@ void QtDialogs::message(const QString& text, const QString& details) {
 }
 
 bool QtDialogs::askYesNo(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text,
-                  QMessageBox::Yes | QMessageBox::No, parent_);
+  QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::Yes | QMessageBox::No,
+                  parent_);
   box.setDefaultButton(QMessageBox::Yes);
   keepCaptionReadable(box);
   return box.exec() == QMessageBox::Yes;

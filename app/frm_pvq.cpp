@@ -21,8 +21,8 @@ constexpr int kTwipsPerPixel = 15;
 
 template <typename Widget>
 Widget* place(Widget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel,
-                      width / kTwipsPerPixel, height / kTwipsPerPixel);
+  widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                      height / kTwipsPerPixel);
   return widget;
 }
 
@@ -68,8 +68,7 @@ QListWidget* listBox(const QString& accessibleName, QWidget* parent) {
 
 }  // namespace
 
-frmPVQ::frmPVQ(pvq::CarStore store, std::unique_ptr<pvq::Dialogs> dialogs,
-               QWidget* parent)
+frmPVQ::frmPVQ(pvq::CarStore store, std::unique_ptr<pvq::Dialogs> dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       store_(std::move(store)),
@@ -107,33 +106,35 @@ void frmPVQ::buildControls() {
   txtNeighbor->setEnabled(false);
   cmdAdd = place(button(QStringLiteral("Change"), Frame1), 1080, 600, 735, 255);
   cmdAdd->setEnabled(false);
-  lstNeighbors = place(listBox(QStringLiteral("Neighbourhood codes"), Frame1), 120, 960, 1695, 1815);
+  lstNeighbors =
+      place(listBox(QStringLiteral("Neighbourhood codes"), Frame1), 120, 960, 1695, 1815);
   lstNeighbors->setEnabled(false);
 
   cmdWrite = place(button(QStringLiteral("Generate File"), this), 6120, 3000, 3975, 495);
   Text3 = place(lineEdit(QStringLiteral("Row separator"), this), 6120, 3600, 855, 375);
-  Text3->setText(pvq::showLineEnds(QStringLiteral("\n"),
-                                   pvq::ShownLineEnds::CarriageReturnAndLineFeed));
+  Text3->setText(
+      pvq::showLineEnds(QStringLiteral("\n"), pvq::ShownLineEnds::CarriageReturnAndLineFeed));
 
   // Each control carries its name, for accessibility tools and tests alike.
   const std::pair<QWidget*, const char*> named[] = {
-      {Frame4, "Frame4"},       {txtCar, "txtCar"},         {cmdLoad, "cmdLoad"},
-      {cmdSave, "cmdSave"},     {Frame3, "Frame3"},         {txtPVQ, "txtPVQ"},
-      {Frame2, "Frame2"},       {txtColor, "txtColor"},     {cmdColor, "cmdColor"},
-      {lstCOlors, "lstCOlors"}, {Frame1, "Frame1"},         {Label1, "Label1"},
-      {txtPrefix, "txtPrefix"}, {txtNeighbor, "txtNeighbor"}, {cmdAdd, "cmdAdd"},
-      {lstNeighbors, "lstNeighbors"}, {cmdWrite, "cmdWrite"}, {Text3, "Text3"}};
+      {Frame4, "Frame4"},       {txtCar, "txtCar"},
+      {cmdLoad, "cmdLoad"},     {cmdSave, "cmdSave"},
+      {Frame3, "Frame3"},       {txtPVQ, "txtPVQ"},
+      {Frame2, "Frame2"},       {txtColor, "txtColor"},
+      {cmdColor, "cmdColor"},   {lstCOlors, "lstCOlors"},
+      {Frame1, "Frame1"},       {Label1, "Label1"},
+      {txtPrefix, "txtPrefix"}, {txtNeighbor, "txtNeighbor"},
+      {cmdAdd, "cmdAdd"},       {lstNeighbors, "lstNeighbors"},
+      {cmdWrite, "cmdWrite"},   {Text3, "Text3"}};
   for (const auto& [control, name] : named) control->setObjectName(QLatin1String(name));
 
-  for (QPushButton* b : {cmdLoad, cmdSave, cmdColor, cmdAdd, cmdWrite})
-    fitCaption(b, b->text(), 8);
+  for (QPushButton* b : {cmdLoad, cmdSave, cmdColor, cmdAdd, cmdWrite}) fitCaption(b, b->text(), 8);
   fitCaption(Label1, Label1->text(), 0);
 
   const QList<QWidget*> focusOrder = {lstNeighbors, txtNeighbor, cmdAdd,  cmdColor, txtColor,
                                       lstCOlors,    txtPVQ,      txtCar,  cmdLoad,  cmdSave,
                                       txtPrefix,    Text3,       cmdWrite};
-  for (qsizetype i = 1; i < focusOrder.size(); ++i)
-    setTabOrder(focusOrder[i - 1], focusOrder[i]);
+  for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
   cmdColor->setFocus();
 
   connect(cmdLoad, &QPushButton::clicked, this, &frmPVQ::cmdLoad_Click);
@@ -147,8 +148,7 @@ void frmPVQ::buildControls() {
   // Typing cannot enter LF or CR here, but pasting can: show them visibly
   // so the separator in the box is the separator in use.
   connect(Text3, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const QString shown =
-        pvq::showLineEnds(text, pvq::ShownLineEnds::CarriageReturnAndLineFeed);
+    const QString shown = pvq::showLineEnds(text, pvq::ShownLineEnds::CarriageReturnAndLineFeed);
     if (shown == text) return;
     const int caret = Text3->cursorPosition();
     Text3->setText(shown);
@@ -160,9 +160,8 @@ void frmPVQ::buildControls() {
   highlighter_->setCarName(txtCar->text());
   highlighter_->setRowSeparator(pvq::readLineEnds(Text3->text()));
   connect(txtCar, &QLineEdit::textChanged, highlighter_, &pvq::TableHighlighter::setCarName);
-  connect(Text3, &QLineEdit::textChanged, highlighter_, [this](const QString& text) {
-    highlighter_->setRowSeparator(pvq::readLineEnds(text));
-  });
+  connect(Text3, &QLineEdit::textChanged, highlighter_,
+          [this](const QString& text) { highlighter_->setRowSeparator(pvq::readLineEnds(text)); });
   // Once the user edits the text, the rows Generate File appended may have
   // moved or changed; their marking goes rather than mislead.
   connect(txtPVQ, &pvq::TableTextEdit::tableTextEdited, highlighter_,

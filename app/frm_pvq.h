@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "app/dialogs.h"
 #include "store/car_store.h"
 #include "table/column_table.h"
-#include "app/dialogs.h"
 
 class QGroupBox;
 class QLabel;
@@ -18,7 +18,7 @@ class QPushButton;
 namespace pvq {
 class TableHighlighter;
 class TableTextEdit;
-}
+}  // namespace pvq
 
 // The one window: the car bar, the table text, the colour and neighbourhood
 // lists, Generate File and the row separator. It owns all of the program's

@@ -9,11 +9,11 @@
 
 #include "app/code_page.h"
 #include "app/frm_pvq.h"
-#include "variants/neighbourhood_code.h"
 #include "app/table_highlighter.h"
-#include "table/table_parser.h"
 #include "app/table_text_edit.h"
+#include "table/table_parser.h"
 #include "table/table_writer.h"
+#include "variants/neighbourhood_code.h"
 #include "variants/variant_generator.h"
 
 namespace {
@@ -35,8 +35,7 @@ const QString kDone = QStringLiteral("Done");
 QString fromBytes(std::string_view bytes) { return pvq::decodeCodePage(bytes); }
 
 // Car-file bytes of a box's text, or nothing with the reason in `error`.
-std::optional<std::string> toBytes(const QString& text, const QString& boxName,
-                                   QString* error) {
+std::optional<std::string> toBytes(const QString& text, const QString& boxName, QString* error) {
   std::string bytes;
   qsizetype bad = 0;
   if (pvq::encodeCodePage(text, &bytes, &bad)) return bytes;
@@ -46,8 +45,8 @@ std::optional<std::string> toBytes(const QString& text, const QString& boxName,
 
 // Every entry of `list` as car-file bytes, or nothing with the reason of
 // the first entry that has no bytes ("colour 2 ...", counted from 1).
-std::optional<std::vector<std::string>> listBytes(const QListWidget* list,
-                                                  const QString& boxName, QString* error) {
+std::optional<std::vector<std::string>> listBytes(const QListWidget* list, const QString& boxName,
+                                                  QString* error) {
   std::vector<std::string> entries;
   entries.reserve(static_cast<std::size_t>(list->count()));
   for (int i = 0; i < list->count(); ++i) {
@@ -79,8 +78,7 @@ bool frmPVQ::listboxfiller(QString* error) {
   std::string reason;
   const bool parsed = pvq::parseTableText(text, *separator, List1, &stop, &reason);
   // The caret shows where the parse stopped, as the tool always left it.
-  txtPVQ->setSelection(static_cast<qsizetype>(stop.offset),
-                       static_cast<qsizetype>(stop.length));
+  txtPVQ->setSelection(static_cast<qsizetype>(stop.offset), static_cast<qsizetype>(stop.length));
   if (!parsed) *error = QStringLiteral("The table text cannot be read: %1.").arg(fromBytes(reason));
   return parsed;
 }
@@ -172,8 +170,7 @@ void frmPVQ::cmdWrite_Click() {
 
   pvq::GenerateReport report;
   std::string reason;
-  if (!pvq::generateVariants(List1, *carName, *prefix, *colours, *neighbourhoods, &report,
-                             &reason))
+  if (!pvq::generateVariants(List1, *carName, *prefix, *colours, *neighbourhoods, &report, &reason))
     return dialogs_->message(fromBytes(reason));
 
   // Each colour from the second on is selected in turn as it is processed,

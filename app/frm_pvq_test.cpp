@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/testing/window_test_fixture.h"
 #include "app/table_text_edit.h"
+#include "app/testing/window_test_fixture.h"
 
 namespace {
 
@@ -134,8 +134,8 @@ class FrmPvqTest : public WindowTestFixture {
   }
 
   void tabFollowsTheFocusOrderSkippingDisabledControls() {
-    const QList<QWidget*> expected = {window_->cmdColor, window_->txtColor, window_->lstCOlors,
-                                      window_->txtPVQ,   window_->txtCar,   window_->cmdLoad,
+    const QList<QWidget*> expected = {window_->cmdColor, window_->txtColor,  window_->lstCOlors,
+                                      window_->txtPVQ,   window_->txtCar,    window_->cmdLoad,
                                       window_->cmdSave,  window_->txtPrefix, window_->Text3,
                                       window_->cmdWrite, window_->cmdColor};
     for (qsizetype i = 1; i < expected.size(); ++i) {
@@ -183,14 +183,12 @@ class FrmPvqTest : public WindowTestFixture {
     click(window_->cmdSave);
     QCOMPARE(dialogs_->questions, QStringList());
     QCOMPARE(dialogs_->messageTexts(), (QStringList{"Done", "Save successful"}));
-    const QByteArray expected = "n" + row("hdr", "h", "r0-", "h7") +
-                                row("AB12body", "x", "b", "ab12grnbody") +
-                                row("ab12wheel", "y", "w", "ab12grnwheel") +
-                                row("zz", "PF", "z", "z7") +
-                                row("ab12blubody", "PFb", "b", "AB12body") +
-                                row("ab12bluwheel", "PFb", "w", "t") +
-                                row("ab12grnbody", "PFg", "b", "ab12blubody") +
-                                row("ab12grnwheel", "PFg", "w", "ab12bluwheel");
+    const QByteArray expected =
+        "n" + row("hdr", "h", "r0-", "h7") + row("AB12body", "x", "b", "ab12grnbody") +
+        row("ab12wheel", "y", "w", "ab12grnwheel") + row("zz", "PF", "z", "z7") +
+        row("ab12blubody", "PFb", "b", "AB12body") + row("ab12bluwheel", "PFb", "w", "t") +
+        row("ab12grnbody", "PFg", "b", "ab12blubody") +
+        row("ab12grnwheel", "PFg", "w", "ab12bluwheel");
     QCOMPARE(readAll(carFile("ab12")), expected);
     QCOMPARE(readAll(backupFile("ab12")), original);
   }
@@ -221,14 +219,14 @@ class FrmPvqTest : public WindowTestFixture {
 
   void loadFailsAtEachStep_data() {
     QTest::addColumn<QString>("carName");
-    QTest::addColumn<QByteArray>("file");            // empty: no car file
+    QTest::addColumn<QByteArray>("file");  // empty: no car file
     QTest::addColumn<bool>("backupIsADirectory");
     QTest::addColumn<bool>("textShown");
     QTest::addColumn<bool>("backupMade");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<bool>("previousTableKept");
-    QTest::newRow("open: no car file") << "nosuch" << QByteArray() << false << false << false
-                                       << "" << true;
+    QTest::newRow("open: no car file")
+        << "nosuch" << QByteArray() << false << false << false << "" << true;
     QTest::newRow("open: name outside the data folder")
         << "../escape" << QByteArray() << false << false << false << "" << true;
     QTest::newRow("copy: backup cannot be replaced")
@@ -355,9 +353,11 @@ class FrmPvqTest : public WindowTestFixture {
     QTest::addColumn<QString>("carName");
     QTest::addColumn<QString>("reasonPart");
     QTest::newRow("stray cell after the last row")
-        << QByteArray("na,b,c,d,e,f,g,h,i,j,k,l\n\r\n") << "a" << "row 2 (counting from 1)";
+        << QByteArray("na,b,c,d,e,f,g,h,i,j,k,l\n\r\n") << "a"
+        << "row 2 (counting from 1)";
     QTest::newRow("car name the code page cannot hold")
-        << QByteArray("na,b,c,d,e,f,g,h,i,j,k,l\n") << "a\u0142" << "U+0142";
+        << QByteArray("na,b,c,d,e,f,g,h,i,j,k,l\n") << "a\u0142"
+        << "U+0142";
   }
   void refusedGenerationChangesNothing() {
     QFETCH(QByteArray, file);
@@ -392,8 +392,13 @@ class FrmPvqTest : public WindowTestFixture {
       QMessageBox::StandardButtons buttons;
     } seen;
     whenShown<QMessageBox>([&](QMessageBox* box) {
-      seen = {true,          box->windowTitle(),  box->text(), box->informativeText(),
-              box->detailedText(), box->icon(), box->standardButtons()};
+      seen = {true,
+              box->windowTitle(),
+              box->text(),
+              box->informativeText(),
+              box->detailedText(),
+              box->icon(),
+              box->standardButtons()};
       box->button(QMessageBox::Ok)->click();
     });
     dialogs.message("Error saving.", "why it failed");

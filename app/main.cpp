@@ -2,9 +2,9 @@
 #include <QIcon>
 #include <QProcessEnvironment>
 
+#include "app/frm_pvq.h"
 #include "store/car_paths.h"
 #include "store/car_store.h"
-#include "app/frm_pvq.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

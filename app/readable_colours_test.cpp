@@ -1,9 +1,9 @@
 // The contrast arithmetic against values the accessibility guidelines and
 // their checkers publish.
+#include "app/readable_colours.h"
+
 #include <QTest>
 #include <cmath>
-
-#include "app/readable_colours.h"
 
 class ReadableColoursTest : public QObject {
   Q_OBJECT

@@ -151,12 +151,12 @@ void TableHighlighter::makeFormats() {
   const QColor comma = withContrast(mix(text, base, 0.55), base, text, 2.5);
   // Green for what was added, warm for what should not be there; both pale
   // enough on the base that the text on them keeps its contrast.
-  const QColor appended = readableBackground(
-      mix(base, hueLike(highlight, 120.0 / 360), 0.22), base, {text, carText}, 4.5);
+  const QColor appended = readableBackground(mix(base, hueLike(highlight, 120.0 / 360), 0.22), base,
+                                             {text, carText}, 4.5);
   // Marked characters are written in the plain text colour, so that the
   // mark can be strong without losing the car rows' colour on it.
-  const QColor invisible = readableBackground(
-      mix(base, hueLike(highlight, 20.0 / 360), 0.65), base, {text}, 4.5);
+  const QColor invisible =
+      readableBackground(mix(base, hueLike(highlight, 20.0 / 360), 0.65), base, {text}, 4.5);
 
   for (int kind = 0; kind < kRowKinds; ++kind) {
     QTextCharFormat cells;
@@ -191,8 +191,7 @@ void TableHighlighter::colourAroundView() {
   colouringRequested_ = false;
   QTextBlock block = edit_->firstVisibleBlock();
   if (!block.isValid()) return;
-  for (int i = 0; i < kLinesAroundView && block.previous().isValid(); ++i)
-    block = block.previous();
+  for (int i = 0; i < kLinesAroundView && block.previous().isValid(); ++i) block = block.previous();
   // A line is at least one line of the font high.
   const int shown = edit_->viewport()->height() / QFontMetrics(edit_->font()).lineSpacing() + 1;
   colouring_ = true;

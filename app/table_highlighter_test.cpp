@@ -1,5 +1,7 @@
 // The colouring of the table text, read as the formats the text layout of
 // each line carries, with the window driven as a user drives it.
+#include "app/table_highlighter.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -8,18 +10,17 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include "app/code_page.h"
 #include "app/readable_colours.h"
-#include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
-#include "variants/car_row.h"
 #include "app/testing/window_test_fixture.h"
+#include "variants/car_row.h"
 
 namespace {
 
@@ -101,8 +102,7 @@ class TableHighlighterTest : public WindowTestFixture {
   void carRowsStandOut_data() {
     QTest::addColumn<QString>("carName");
     QTest::addColumn<QList<int>>("carLines");
-    QTest::newRow("either case, row 0 after the leading character")
-        << "zkroad" << QList<int>{0, 1};
+    QTest::newRow("either case, row 0 after the leading character") << "zkroad" << QList<int>{0, 1};
     QTest::newRow("name typed in mixed case") << "ZKRoad" << QList<int>{0, 1};
     QTest::newRow("a cell as short as the name") << "zk" << QList<int>{0, 1, 3};
     QTest::newRow("cell shorter than the name, name running on into cell 1")
@@ -159,8 +159,8 @@ class TableHighlighterTest : public WindowTestFixture {
       highlighter->setCarName(pvq::decodeCodePage(std::string_view(&name, 1)));
       settle();
       for (std::size_t i = 0; i < cells.size(); ++i) {
-        const bool expected = pvq::beginsWithCarName(std::string_view(&cells[i], 1),
-                                                     std::string_view(&name, 1));
+        const bool expected =
+            pvq::beginsWithCarName(std::string_view(&cells[i], 1), std::string_view(&name, 1));
         if (isBold(::formatAt(edit.document(), static_cast<int>(i) + 1, 0)) != expected)
           QFAIL(qPrintable(QString("name byte %1, cell byte %2").arg(a).arg(int(uchar(cells[i])))));
       }
@@ -176,9 +176,8 @@ class TableHighlighterTest : public WindowTestFixture {
     crlf.replace("\n", "\r\n");
     // Read with ";" between rows, a cell can hold LF; it then takes two
     // lines once LF separates rows again.
-    const QByteArray lfInACell =
-        "n" + row("hdr", "c2", ";") + row("zkroad-a", "c2", ";") +
-        row("other", "two\nlines", ";") + row("zkroad-b", "c2", ";");
+    const QByteArray lfInACell = "n" + row("hdr", "c2", ";") + row("zkroad-a", "c2", ";") +
+                                 row("other", "two\nlines", ";") + row("zkroad-b", "c2", ";");
     QTest::newRow("LF line ends") << lf << "" << QList<int>{4, 5, 6, 7};
     QTest::newRow("CR LF line ends") << crlf << "" << QList<int>{4, 5, 6, 7};
     QTest::newRow("a cell holding LF") << lfInACell << ";" << QList<int>{5, 6, 7, 8};
@@ -212,8 +211,7 @@ class TableHighlighterTest : public WindowTestFixture {
     QTest::newRow("pasting into the text ends it") << Action::PasteIntoTheText << false;
     QTest::newRow("the next load ends it") << Action::Load << false;
     QTest::newRow("changing the car name keeps it") << Action::ChangeTheCarName << true;
-    QTest::newRow("changing the separator and back keeps it")
-        << Action::ChangeTheSeparator << true;
+    QTest::newRow("changing the separator and back keeps it") << Action::ChangeTheSeparator << true;
   }
   void appendedMarkingLastsUntilAnEditOrLoad() {
     QFETCH(Action, action);

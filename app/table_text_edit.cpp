@@ -28,9 +28,7 @@ void TableTextEdit::setTableText(const QString& text) {
   settingText_ = false;
 }
 
-QString TableTextEdit::tableText() const {
-  return readLineEnds(document()->toRawText());
-}
+QString TableTextEdit::tableText() const { return readLineEnds(document()->toRawText()); }
 
 void TableTextEdit::setSelection(qsizetype start, qsizetype length) {
   const int end = document()->characterCount() - 1;  // without the final block end

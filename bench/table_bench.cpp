@@ -16,8 +16,7 @@ const std::string& fullTableText() {
     std::string t = "n";
     for (std::size_t r = 0; r < pvq::ColumnTable::kMaxEntries; ++r) {
       const std::string id = std::to_string(r);
-      t += "zkroadster012part" + id + ",XY0,12.5,0.75,3,1,100,zkroadster012link" +
-           id + ",0,1,2,\n";
+      t += "zkroadster012part" + id + ",XY0,12.5,0.75,3,1,100,zkroadster012link" + id + ",0,1,2,\n";
     }
     return t;
   }();
@@ -56,8 +55,7 @@ void BM_Write(benchmark::State& state) {
   pvq::parseTableText(text, "\n", table, nullptr, nullptr);
   std::string out, error;
   for (auto _ : state) {
-    if (!pvq::writeTableText(table, "\n", &out, &error))
-      state.SkipWithError(error.c_str());
+    if (!pvq::writeTableText(table, "\n", &out, &error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "table/column_table.h"
-#include "variants/neighbourhood_code.h"
 #include "table/table_writer.h"
+#include "variants/neighbourhood_code.h"
 #include "variants/variant_generator.h"
 
 namespace {
@@ -24,8 +24,7 @@ pvq::ColumnTable makeCarTable() {
   table.reserve(kRows);
   char buffer[32];
   for (std::size_t r = 0; r < kRows; ++r) {
-    std::snprintf(buffer, sizeof buffer, "%s_part_%04zu",
-                  r % 3 == 1 ? "AB12" : "zx98", r);
+    std::snprintf(buffer, sizeof buffer, "%s_part_%04zu", r % 3 == 1 ? "AB12" : "zx98", r);
     const std::string name = buffer;
     for (int c = 0; c < pvq::ColumnTable::kColumns; ++c) {
       if (c == 0 || c == 7) {
@@ -60,8 +59,8 @@ const Input& input() {
 bool generate(pvq::ColumnTable& table, benchmark::State& state) {
   pvq::GenerateReport report;
   std::string error;
-  if (!pvq::generateVariants(table, kCarName, kPrefix, input().colours,
-                             input().neighbourhoods, &report, &error)) {
+  if (!pvq::generateVariants(table, kCarName, kPrefix, input().colours, input().neighbourhoods,
+                             &report, &error)) {
     state.SkipWithError(error.c_str());
     return false;
   }
@@ -69,8 +68,7 @@ bool generate(pvq::ColumnTable& table, benchmark::State& state) {
   return true;
 }
 
-bool write(const pvq::ColumnTable& table, std::string& text,
-           benchmark::State& state) {
+bool write(const pvq::ColumnTable& table, std::string& text, benchmark::State& state) {
   std::string error;
   if (!pvq::writeTableText(table, "\n", &text, &error)) {
     state.SkipWithError(error.c_str());

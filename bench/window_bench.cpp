@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/testing/fake_dialogs.h"
 #include "app/frm_pvq.h"
 #include "app/table_text_edit.h"
+#include "app/testing/fake_dialogs.h"
 
 namespace {
 
@@ -90,29 +90,28 @@ int main(int argc, char* argv[]) {
         window.cmdLoad->click();
         showText(window);
       });
-  std::printf("Load, 32767 rows (%zu rows in the table): %.1f ms\n", window.List1.rowCount(),
-              load);
+  std::printf("Load, 32767 rows (%zu rows in the table): %.1f ms\n", window.List1.rowCount(), load);
 
   // Every row of "full" begins with the car name: each change of the name
   // changes the colours of every line in view.
   int typed = 0;
-  const double recolour = medianMs([] {},
-                                   [&] {
-                                     window.txtCar->setText(++typed % 2 ? "zkroadster012"
-                                                                        : "other");
-                                     showText(window);
-                                   });
+  const double recolour =
+      medianMs([] {},
+               [&] {
+                 window.txtCar->setText(++typed % 2 ? "zkroadster012" : "other");
+                 showText(window);
+               });
   std::printf("Car name typed, 32767 rows: %.1f ms\n", recolour);
 
   // Each time to lines not coloured yet.
   int jumps = 0;
-  const double jump = medianMs([] {},
-                               [&] {
-                                 QTextCursor cursor(
-                                     window.txtPVQ->document()->findBlockByNumber(++jumps * 6000));
-                                 window.txtPVQ->setTextCursor(cursor);
-                                 showText(window);
-                               });
+  const double jump =
+      medianMs([] {},
+               [&] {
+                 QTextCursor cursor(window.txtPVQ->document()->findBlockByNumber(++jumps * 6000));
+                 window.txtPVQ->setTextCursor(cursor);
+                 showText(window);
+               });
   std::printf("Caret moved 6000 lines on, 32767 rows: %.1f ms\n", jump);
 
   const double generate = medianMs(

@@ -1,7 +1,6 @@
 #include "store/car_paths.h"
 
 #include <QDir>
-
 #include <cstring>
 
 namespace pvq {
@@ -10,8 +9,7 @@ namespace {
 
 // The mapping below reads the drive from the first two characters and the
 // folders from the rest, so the constant has to keep that shape.
-static_assert(sizeof(kDataDirectory) > 3 && kDataDirectory[1] == ':' &&
-                  kDataDirectory[2] == '\\',
+static_assert(sizeof(kDataDirectory) > 3 && kDataDirectory[1] == ':' && kDataDirectory[2] == '\\',
               "the data directory must be an absolute path on a drive");
 
 // The characters Windows refuses in a file name. The two separators among
@@ -22,13 +20,11 @@ constexpr char kForbiddenCharacters[] = "/\\:*?\"<>|";
 // extension follows; COM and LPT are reserved only with digits 1 to 9.
 bool isReservedDeviceName(const QString& stem, QString* device) {
   const QString upper = stem.toUpper();
-  if (upper == u"CON" || upper == u"PRN" || upper == u"AUX" ||
-      upper == u"NUL") {
+  if (upper == u"CON" || upper == u"PRN" || upper == u"AUX" || upper == u"NUL") {
     *device = upper;
     return true;
   }
-  if (upper.size() == 4 &&
-      (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) {
+  if (upper.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) {
     const QChar digit = upper.at(3);
     if (digit >= u'1' && digit <= u'9') {
       *device = upper;
@@ -64,8 +60,7 @@ QString carNameProblem(const QString& carName) {
   for (const QChar c : carName) {
     const char16_t code = c.unicode();
     if (code < 0x20 || code == 0x7f) {
-      const QString hex =
-          QString::number(code, 16).toUpper().rightJustified(4, u'0');
+      const QString hex = QString::number(code, 16).toUpper().rightJustified(4, u'0');
       return QStringLiteral(
                  "the car name contains the control character U+%1, which "
                  "cannot be part of a file name")
@@ -86,8 +81,7 @@ QString carNameProblem(const QString& carName) {
   while (stem.endsWith(u' ')) stem.chop(1);
   QString device;
   if (isReservedDeviceName(stem, &device)) {
-    return QStringLiteral(
-               "the car name \"%1\" names the Windows device %2, not a file")
+    return QStringLiteral("the car name \"%1\" names the Windows device %2, not a file")
         .arg(carName, device);
   }
   return {};

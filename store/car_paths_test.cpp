@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/labelled_case.h"
-
 #include <QDir>
 #include <optional>
+
+#include "testing/labelled_case.h"
 
 namespace pvq {
 namespace {
@@ -26,99 +26,93 @@ TEST_P(CarNameProblemTest, ReportsWhyTheNameCannotNameAFile) {
             QString::fromUtf16(GetParam().problem));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accepted, CarNameProblemTest,
-    testing::Values(NameCase{u"zkroadster012", u""}, NameCase{u"", u""},
-                    NameCase{u" spaced name ", u""}, NameCase{u"Straße-Ü", u""},
-                    NameCase{u"..", u""}, NameCase{u"console", u""},
-                    NameCase{u"CON_1", u""}, NameCase{u"COM0", u""},
-                    NameCase{u"COM10", u""}, NameCase{u"LPT", u""},
-                    NameCase{u"xnul", u""}, NameCase{u"a.con", u""},
-                    NameCase{u"\u0080x", u""}));
+INSTANTIATE_TEST_SUITE_P(Accepted, CarNameProblemTest,
+                         testing::Values(NameCase{u"zkroadster012", u""}, NameCase{u"", u""},
+                                         NameCase{u" spaced name ", u""},
+                                         NameCase{u"Straße-Ü", u""}, NameCase{u"..", u""},
+                                         NameCase{u"console", u""}, NameCase{u"CON_1", u""},
+                                         NameCase{u"COM0", u""}, NameCase{u"COM10", u""},
+                                         NameCase{u"LPT", u""}, NameCase{u"xnul", u""},
+                                         NameCase{u"a.con", u""}, NameCase{u"\u0080x", u""}));
 
 INSTANTIATE_TEST_SUITE_P(
     ForbiddenCharacters, CarNameProblemTest,
-    testing::Values(
-        NameCase{u"../../x",
-                 u"the car name contains \"/\", which cannot be "
-                 u"part of a file name"},
-        NameCase{u"..\\..\\x",
-                 u"the car name contains \"\\\", which cannot "
-                 u"be part of a file name"},
-        NameCase{u"c:x",
-                 u"the car name contains \":\", which cannot be "
-                 u"part of a file name"},
-        NameCase{u"a*",
-                 u"the car name contains \"*\", which cannot be part "
-                 u"of a file name"},
-        NameCase{u"a?",
-                 u"the car name contains \"?\", which cannot be part "
-                 u"of a file name"},
-        NameCase{u"a\"b",
-                 u"the car name contains \"\"\", which cannot be "
-                 u"part of a file name"},
-        NameCase{u"<a",
-                 u"the car name contains \"<\", which cannot be part "
-                 u"of a file name"},
-        NameCase{u"a>",
-                 u"the car name contains \">\", which cannot be part "
-                 u"of a file name"},
-        NameCase{u"a|b",
-                 u"the car name contains \"|\", which cannot be "
-                 u"part of a file name"}));
+    testing::Values(NameCase{u"../../x",
+                             u"the car name contains \"/\", which cannot be "
+                             u"part of a file name"},
+                    NameCase{u"..\\..\\x",
+                             u"the car name contains \"\\\", which cannot "
+                             u"be part of a file name"},
+                    NameCase{u"c:x",
+                             u"the car name contains \":\", which cannot be "
+                             u"part of a file name"},
+                    NameCase{u"a*",
+                             u"the car name contains \"*\", which cannot be part "
+                             u"of a file name"},
+                    NameCase{u"a?",
+                             u"the car name contains \"?\", which cannot be part "
+                             u"of a file name"},
+                    NameCase{u"a\"b",
+                             u"the car name contains \"\"\", which cannot be "
+                             u"part of a file name"},
+                    NameCase{u"<a",
+                             u"the car name contains \"<\", which cannot be part "
+                             u"of a file name"},
+                    NameCase{u"a>",
+                             u"the car name contains \">\", which cannot be part "
+                             u"of a file name"},
+                    NameCase{u"a|b",
+                             u"the car name contains \"|\", which cannot be "
+                             u"part of a file name"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ControlCharacters, CarNameProblemTest,
-    testing::Values(NameCase{u"a\tb",
-                             u"the car name contains the control character "
-                             u"U+0009, which cannot be part of a file name"},
-                    NameCase{u"car\n",
-                             u"the car name contains the control character "
-                             u"U+000A, which cannot be part of a file name"},
-                    NameCase{u"\u001f",
-                             u"the car name contains the control character "
-                             u"U+001F, which cannot be part of a file name"},
-                    NameCase{u"a\u007f",
-                             u"the car name contains the control character "
-                             u"U+007F, which cannot be part of a file name"}));
+INSTANTIATE_TEST_SUITE_P(ControlCharacters, CarNameProblemTest,
+                         testing::Values(NameCase{u"a\tb",
+                                                  u"the car name contains the control character "
+                                                  u"U+0009, which cannot be part of a file name"},
+                                         NameCase{u"car\n",
+                                                  u"the car name contains the control character "
+                                                  u"U+000A, which cannot be part of a file name"},
+                                         NameCase{u"\u001f",
+                                                  u"the car name contains the control character "
+                                                  u"U+001F, which cannot be part of a file name"},
+                                         NameCase{u"a\u007f",
+                                                  u"the car name contains the control character "
+                                                  u"U+007F, which cannot be part of a file name"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    DeviceNames, CarNameProblemTest,
-    testing::Values(NameCase{u"CON",
-                             u"the car name \"CON\" names the Windows device "
-                             u"CON, not a file"},
-                    NameCase{u"con",
-                             u"the car name \"con\" names the Windows device "
-                             u"CON, not a file"},
-                    NameCase{u"Prn",
-                             u"the car name \"Prn\" names the Windows device "
-                             u"PRN, not a file"},
-                    NameCase{u"aux.tar",
-                             u"the car name \"aux.tar\" names the Windows "
-                             u"device AUX, not a file"},
-                    NameCase{u"nul ",
-                             u"the car name \"nul \" names the Windows device "
-                             u"NUL, not a file"},
-                    NameCase{u"Com1.x",
-                             u"the car name \"Com1.x\" names the Windows "
-                             u"device COM1, not a file"},
-                    NameCase{u"com9",
-                             u"the car name \"com9\" names the Windows device "
-                             u"COM9, not a file"},
-                    NameCase{u"LPT1  .a.b",
-                             u"the car name \"LPT1  .a.b\" names the "
-                             u"Windows device LPT1, not a file"},
-                    NameCase{u"lpt9.",
-                             u"the car name \"lpt9.\" names the Windows "
-                             u"device LPT9, not a file"}));
+INSTANTIATE_TEST_SUITE_P(DeviceNames, CarNameProblemTest,
+                         testing::Values(NameCase{u"CON",
+                                                  u"the car name \"CON\" names the Windows device "
+                                                  u"CON, not a file"},
+                                         NameCase{u"con",
+                                                  u"the car name \"con\" names the Windows device "
+                                                  u"CON, not a file"},
+                                         NameCase{u"Prn",
+                                                  u"the car name \"Prn\" names the Windows device "
+                                                  u"PRN, not a file"},
+                                         NameCase{u"aux.tar",
+                                                  u"the car name \"aux.tar\" names the Windows "
+                                                  u"device AUX, not a file"},
+                                         NameCase{u"nul ",
+                                                  u"the car name \"nul \" names the Windows device "
+                                                  u"NUL, not a file"},
+                                         NameCase{u"Com1.x",
+                                                  u"the car name \"Com1.x\" names the Windows "
+                                                  u"device COM1, not a file"},
+                                         NameCase{u"com9",
+                                                  u"the car name \"com9\" names the Windows device "
+                                                  u"COM9, not a file"},
+                                         NameCase{u"LPT1  .a.b",
+                                                  u"the car name \"LPT1  .a.b\" names the "
+                                                  u"Windows device LPT1, not a file"},
+                                         NameCase{u"lpt9.",
+                                                  u"the car name \"lpt9.\" names the Windows "
+                                                  u"device LPT9, not a file"}));
 
 // A NUL in the middle would cut the file name short at the system call.
 TEST(CarNameProblem, RefusesAnEmbeddedNul) {
-  const QString name =
-      QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("/../x");
-  EXPECT_EQ(carNameProblem(name),
-            QStringLiteral("the car name contains the control character "
-                           "U+0000, which cannot be part of a file name"));
+  const QString name = QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("/../x");
+  EXPECT_EQ(carNameProblem(name), QStringLiteral("the car name contains the control character "
+                                                 "U+0000, which cannot be part of a file name"));
 }
 
 #ifndef Q_OS_WIN
@@ -141,14 +135,12 @@ TEST_P(HostDataDirectoryTest, MapsDriveCIntoThePrefix) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostDataDirectoryTest,
     testing::Values(
-        EnvironmentCase{"prefix", "/opt/cars", "/home/u",
-                        "/opt/cars/drive_c/zod/shop/mtl/"},
+        EnvironmentCase{"prefix", "/opt/cars", "/home/u", "/opt/cars/drive_c/zod/shop/mtl/"},
         EnvironmentCase{"prefix with trailing slash", "/opt/cars/", "/home/u",
                         "/opt/cars/drive_c/zod/shop/mtl/"},
         EnvironmentCase{"no prefix", std::nullopt, "/home/u",
                         "/home/u/.wine/drive_c/zod/shop/mtl/"},
-        EnvironmentCase{"empty prefix", "", "/home/u",
-                        "/home/u/.wine/drive_c/zod/shop/mtl/"},
+        EnvironmentCase{"empty prefix", "", "/home/u", "/home/u/.wine/drive_c/zod/shop/mtl/"},
         EnvironmentCase{"non-ASCII home", std::nullopt, "/home/jürgen",
                         "/home/jürgen/.wine/drive_c/zod/shop/mtl/"}));
 

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <utility>
 
 #include "store/car_paths.h"
@@ -12,14 +11,12 @@ namespace pvq {
 
 namespace {
 
-QString describe(const char* operation, const QString& path,
-                 const QString& reason) {
+QString describe(const char* operation, const QString& path, const QString& reason) {
   return QStringLiteral("%1 %2: %3")
       .arg(QLatin1String(operation), QDir::toNativeSeparators(path), reason);
 }
 
-void setError(QString* error, const char* operation, const QString& path,
-              const QString& reason) {
+void setError(QString* error, const char* operation, const QString& path, const QString& reason) {
   if (error) *error = describe(operation, path, reason);
 }
 
@@ -36,9 +33,8 @@ QString withTrailingSeparator(QString folder) {
 
 // The name is checked before anything is written: a name with a path
 // separator would otherwise write outside the data directory.
-bool replaceNamedFile(const char* operation, const QString& carName,
-                      const QString& path, const QByteArray& bytes,
-                      QString* error) {
+bool replaceNamedFile(const char* operation, const QString& carName, const QString& path,
+                      const QByteArray& bytes, QString* error) {
   QString reason = carNameProblem(carName);
   if (reason.isEmpty() && replaceFileSafely(path, bytes, &reason)) return true;
   setError(error, operation, path, reason);
@@ -58,8 +54,7 @@ QString CarStore::backupFilePath(const QString& carName) const {
   return dataDirectory_ + carName + QLatin1String(kBackupFileExtension);
 }
 
-bool CarStore::readCarFile(const QString& carName, QByteArray* bytes,
-                           QString* error) const {
+bool CarStore::readCarFile(const QString& carName, QByteArray* bytes, QString* error) const {
   static constexpr char kOperation[] = "Cannot read car file";
   bytes->clear();
   const QString path = carFilePath(carName);
@@ -83,16 +78,13 @@ bool CarStore::readCarFile(const QString& carName, QByteArray* bytes,
   return true;
 }
 
-bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes,
-                           QString* error) const {
-  return replaceNamedFile("Cannot write backup file", carName, backupFilePath(carName),
-                          bytes, error);
+bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes, QString* error) const {
+  return replaceNamedFile("Cannot write backup file", carName, backupFilePath(carName), bytes,
+                          error);
 }
 
-bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes,
-                           QString* error) const {
-  return replaceNamedFile("Cannot save car file", carName, carFilePath(carName), bytes,
-                          error);
+bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QString* error) const {
+  return replaceNamedFile("Cannot save car file", carName, carFilePath(carName), bytes, error);
 }
 
 }  // namespace pvq

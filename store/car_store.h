@@ -18,18 +18,15 @@ class CarStore {
 
   // The whole car file, byte for byte. A missing file is a failure and is
   // never created.
-  bool readCarFile(const QString& carName, QByteArray* bytes,
-                   QString* error) const;
+  bool readCarFile(const QString& carName, QByteArray* bytes, QString* error) const;
 
   // Replaces the backup with `bytes` atomically: a failure leaves the
   // previous backup whole.
-  bool writeBackup(const QString& carName, const QByteArray& bytes,
-                   QString* error) const;
+  bool writeBackup(const QString& carName, const QByteArray& bytes, QString* error) const;
 
   // Replaces (or creates) the car file with exactly `bytes`, atomically. A
   // read-only car file is refused; the data directory is never created.
-  bool saveCarFile(const QString& carName, const QByteArray& bytes,
-                   QString* error) const;
+  bool saveCarFile(const QString& carName, const QByteArray& bytes, QString* error) const;
 
  private:
   QString dataDirectory_;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/labelled_case.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "store/car_paths.h"
+#include "testing/labelled_case.h"
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -37,8 +36,7 @@ QByteArray readRaw(const QString& path) {
 
 void writeRaw(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      << path.toStdString();
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
@@ -54,24 +52,20 @@ class CarStoreTest : public testing::Test {
     dataDir_ = root_.path() + "/zod/shop/mtl";
   }
 
-  QString inData(const QString& fileName) const {
-    return dataDir_ + '/' + fileName;
-  }
+  QString inData(const QString& fileName) const { return dataDir_ + '/' + fileName; }
 
   // Every name in the data folder, hidden ones and leftovers included.
   QStringList dataEntries() const {
     return QDir(dataDir_).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDir::Name);
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
 
   // Every file and folder under the root with its content.
   std::map<std::string, std::string> tree() const {
     std::map<std::string, std::string> result;
-    QDirIterator it(
-        root_.path(),
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
+    QDirIterator it(root_.path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     const QDir root(root_.path());
     while (it.hasNext()) {
       const QString path = it.next();
@@ -98,9 +92,8 @@ TEST(CarStorePaths, ConcatenatesFolderNameAndExtension) {
 TEST(CarStorePaths, DefaultCarFileLiesInTheUsersDriveC) {
   QProcessEnvironment environment;
   environment.insert("HOME", "/home/u");
-  EXPECT_EQ(
-      CarStore(hostDataDirectory(environment)).carFilePath("zkroadster012"),
-      "/home/u/.wine/drive_c/zod/shop/mtl/zkroadster012.pvq");
+  EXPECT_EQ(CarStore(hostDataDirectory(environment)).carFilePath("zkroadster012"),
+            "/home/u/.wine/drive_c/zod/shop/mtl/zkroadster012.pvq");
 }
 #endif
 
@@ -118,15 +111,13 @@ QByteArray everyByteWithMixedLineEnds() {
   return bytes;
 }
 
-class ContentTest : public CarStoreTest,
-                    public testing::WithParamInterface<ContentCase> {};
+class ContentTest : public CarStoreTest, public testing::WithParamInterface<ContentCase> {};
 
 TEST_P(ContentTest, LoadsByteForByte) {
   writeRaw(inData("abc.pvq"), GetParam().bytes);
   QByteArray bytes("stale");
   QString error;
-  ASSERT_TRUE(CarStore(dataDir_).readCarFile("abc", &bytes, &error))
-      << error.toStdString();
+  ASSERT_TRUE(CarStore(dataDir_).readCarFile("abc", &bytes, &error)) << error.toStdString();
   EXPECT_EQ(bytes, GetParam().bytes);
   EXPECT_EQ(error, QString());
 }
@@ -145,14 +136,13 @@ TEST_P(ContentTest, SavesByteForByte) {
   EXPECT_EQ(readRaw(inData("abc.pvq")), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contents, ContentTest,
-    testing::Values(ContentCase{"every byte value, CR LF and LF",
-                                everyByteWithMixedLineEnds()},
-                    ContentCase{"empty", QByteArray()},
-                    ContentCase{"no line end at the end", QByteArray("n,a,b")},
-                    ContentCase{"lone CR at the end", QByteArray("n,a\r")},
-                    ContentCase{"only NUL bytes", QByteArray(3, '\0')}));
+INSTANTIATE_TEST_SUITE_P(Contents, ContentTest,
+                         testing::Values(ContentCase{"every byte value, CR LF and LF",
+                                                     everyByteWithMixedLineEnds()},
+                                         ContentCase{"empty", QByteArray()},
+                                         ContentCase{"no line end at the end", QByteArray("n,a,b")},
+                                         ContentCase{"lone CR at the end", QByteArray("n,a\r")},
+                                         ContentCase{"only NUL bytes", QByteArray(3, '\0')}));
 
 // ---------------------------------------------------------------------------
 // Load
@@ -161,8 +151,8 @@ TEST_F(CarStoreTest, LoadOfMissingFileFailsAndCreatesNothing) {
   QByteArray bytes("stale");
   QString error;
   EXPECT_FALSE(CarStore(dataDir_).readCarFile("nope", &bytes, &error));
-  EXPECT_EQ(error, "Cannot read car file " + native(inData("nope.pvq")) +
-                       ": No such file or directory");
+  EXPECT_EQ(error,
+            "Cannot read car file " + native(inData("nope.pvq")) + ": No such file or directory");
   EXPECT_EQ(bytes, QByteArray());
   EXPECT_EQ(dataEntries(), QStringList());
 }
@@ -172,8 +162,8 @@ TEST_F(CarStoreTest, LoadOfFolderFails) {
   QByteArray bytes;
   QString error;
   EXPECT_FALSE(CarStore(dataDir_).readCarFile("abc", &bytes, &error));
-  EXPECT_EQ(error, "Cannot read car file " + native(inData("abc.pvq")) +
-                       ": file to open is a directory");
+  EXPECT_EQ(error,
+            "Cannot read car file " + native(inData("abc.pvq")) + ": file to open is a directory");
 }
 
 TEST_F(CarStoreTest, BackupHoldsTheFileAsAtTheLatestLoad) {
@@ -181,8 +171,7 @@ TEST_F(CarStoreTest, BackupHoldsTheFileAsAtTheLatestLoad) {
   const auto load = [&] {
     QByteArray bytes;
     QString error;
-    ASSERT_TRUE(store.readCarFile("abc", &bytes, &error))
-        << error.toStdString();
+    ASSERT_TRUE(store.readCarFile("abc", &bytes, &error)) << error.toStdString();
     ASSERT_TRUE(store.writeBackup("abc", bytes, &error)) << error.toStdString();
   };
   writeRaw(inData("abc.pvq"), "n,first,version,that,is,longer\r\n");
@@ -217,9 +206,8 @@ TEST_F(CarStoreTest, NonAsciiNameWithSpacesIsTheFileNameInUtf8) {
   EXPECT_EQ(bytes, "n,x\n");
   // Spelled independently of Qt: the name on disk is the host's encoding
   // of the car name, UTF-8 on Linux.
-  EXPECT_TRUE(
-      std::filesystem::exists(std::filesystem::path(dataDir_.toStdU16String()) /
-                              std::filesystem::path(u8" Stra\u00DFe 7 .pvq")));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dataDir_.toStdU16String()) /
+                                      std::filesystem::path(u8" Stra\u00DFe 7 .pvq")));
 }
 
 // ---------------------------------------------------------------------------
@@ -235,8 +223,7 @@ void PrintTo(const BadNameCase& c, std::ostream* os) {
   *os << '"' << QString::fromUtf16(c.name).toStdString() << '"';
 }
 
-class BadNameTest : public CarStoreTest,
-                    public testing::WithParamInterface<BadNameCase> {
+class BadNameTest : public CarStoreTest, public testing::WithParamInterface<BadNameCase> {
  protected:
   void SetUp() override {
     CarStoreTest::SetUp();
@@ -247,14 +234,12 @@ class BadNameTest : public CarStoreTest,
     writeRaw(inData("con.pvq"), "inside");
   }
 
-  void expectRefused(const char* operation, const char* extension,
-                     const QString& error) const {
+  void expectRefused(const char* operation, const char* extension, const QString& error) const {
     const QString name = QString::fromUtf16(GetParam().name);
-    const QString prefix = QString(operation) + ' ' +
-                           native(dataDir_ + '/' + name + extension) + ": ";
+    const QString prefix =
+        QString(operation) + ' ' + native(dataDir_ + '/' + name + extension) + ": ";
     EXPECT_TRUE(error.startsWith(prefix)) << error.toStdString();
-    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().reason)))
-        << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().reason))) << error.toStdString();
   }
 };
 
@@ -280,20 +265,19 @@ TEST_P(BadNameTest, LoadBackupAndSaveAreRefused) {
   EXPECT_EQ(tree(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BadNameTest,
-    testing::Values(BadNameCase{u"../x", "contains \"/\""},
-                    BadNameCase{u"../../../x", "contains \"/\""},
-                    BadNameCase{u"sub/x", "contains \"/\""},
-                    BadNameCase{u"..\\x", "contains \"\\\""},
-                    BadNameCase{u"c:x", "contains \":\""},
-                    BadNameCase{u"x*", "contains \"*\""},
-                    BadNameCase{u"x?", "contains \"?\""},
-                    BadNameCase{u"x|y", "contains \"|\""},
-                    BadNameCase{u"x\ny", "control character U+000A"},
-                    BadNameCase{u"con", "Windows device CON"},
-                    BadNameCase{u"NUL .old", "Windows device NUL"},
-                    BadNameCase{u"com3", "Windows device COM3"}));
+INSTANTIATE_TEST_SUITE_P(Names, BadNameTest,
+                         testing::Values(BadNameCase{u"../x", "contains \"/\""},
+                                         BadNameCase{u"../../../x", "contains \"/\""},
+                                         BadNameCase{u"sub/x", "contains \"/\""},
+                                         BadNameCase{u"..\\x", "contains \"\\\""},
+                                         BadNameCase{u"c:x", "contains \":\""},
+                                         BadNameCase{u"x*", "contains \"*\""},
+                                         BadNameCase{u"x?", "contains \"?\""},
+                                         BadNameCase{u"x|y", "contains \"|\""},
+                                         BadNameCase{u"x\ny", "control character U+000A"},
+                                         BadNameCase{u"con", "Windows device CON"},
+                                         BadNameCase{u"NUL .old", "Windows device NUL"},
+                                         BadNameCase{u"com3", "Windows device COM3"}));
 
 // ---------------------------------------------------------------------------
 // Save and backup share one way of replacing a file; each case below runs
@@ -305,16 +289,13 @@ struct ReplaceCase : pvq::test::Labelled {
   const char* operation;
 };
 
-class ReplaceTest : public CarStoreTest,
-                    public testing::WithParamInterface<ReplaceCase> {
+class ReplaceTest : public CarStoreTest, public testing::WithParamInterface<ReplaceCase> {
  protected:
-  bool write(const CarStore& store, const QString& name,
-             const QByteArray& bytes, QString* error) const {
+  bool write(const CarStore& store, const QString& name, const QByteArray& bytes,
+             QString* error) const {
     return (store.*GetParam().write)(name, bytes, error);
   }
-  QString target(const QString& name = "abc") const {
-    return inData(name + GetParam().extension);
-  }
+  QString target(const QString& name = "abc") const { return inData(name + GetParam().extension); }
   QString failure(const QString& path, const QString& reason) const {
     return QString(GetParam().operation) + ' ' + native(path) + ": " + reason;
   }
@@ -322,8 +303,7 @@ class ReplaceTest : public CarStoreTest,
 
 TEST_P(ReplaceTest, CreatesAMissingFileAndNothingElse) {
   QString error;
-  ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error))
-      << error.toStdString();
+  ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error)) << error.toStdString();
   EXPECT_EQ(readRaw(target()), "n,new\n");
   EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
 }
@@ -331,8 +311,7 @@ TEST_P(ReplaceTest, CreatesAMissingFileAndNothingElse) {
 TEST_P(ReplaceTest, ReplacesLongerContentWholly) {
   writeRaw(target(), "n,old,content,much,longer,than,the,new\r\n");
   QString error;
-  ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error))
-      << error.toStdString();
+  ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error)) << error.toStdString();
   EXPECT_EQ(readRaw(target()), "n,new\n");
   EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
 }
@@ -342,24 +321,21 @@ TEST_P(ReplaceTest, MissingDataFolderFailsAndIsNotCreated) {
   const auto before = tree();
   QString error;
   EXPECT_FALSE(write(CarStore(missing), "abc", "n,new\n", &error));
-  EXPECT_EQ(error,
-            failure(missing + "/abc" + GetParam().extension,
-                    "the folder " + native(missing) + " does not exist"));
+  EXPECT_EQ(error, failure(missing + "/abc" + GetParam().extension,
+                           "the folder " + native(missing) + " does not exist"));
   EXPECT_EQ(tree(), before);
 }
 
 TEST_P(ReplaceTest, ReadOnlyFileIsRefusedAndUntouched) {
   writeRaw(target(), "n,old\n");
-  const auto permissions =
-      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const auto permissions = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
   ASSERT_TRUE(QFile::setPermissions(target(), permissions));
   QString error;
   EXPECT_FALSE(write(CarStore(dataDir_), "abc", "n,new\n", &error));
   EXPECT_EQ(error, failure(target(), "the file is read-only"));
   EXPECT_EQ(readRaw(target()), "n,old\n");
   // The user bits say what this process may do, which for root is anything.
-  const auto userBits =
-      QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+  const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
   EXPECT_EQ(QFile::permissions(target()) & ~userBits, permissions);
   EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
 }
@@ -399,8 +375,7 @@ ChildOutcome runWithFileSizeLimit(rlim_t limit, Run run) {
     QString error;
     const bool ok = run(&error);
     const QByteArray utf8 = error.toUtf8();
-    if (::write(pipeFds[1], utf8.constData(), utf8.size()) != utf8.size())
-      ::_exit(4);
+    if (::write(pipeFds[1], utf8.constData(), utf8.size()) != utf8.size()) ::_exit(4);
     ::_exit(ok ? 0 : 1);
   }
   ::close(pipeFds[1]);
@@ -423,34 +398,30 @@ TEST_P(ReplaceTest, WriteStoppedHalfwayKeepsTheOldFileWhole) {
   const CarStore store(dataDir_);
 
   const ChildOutcome outcome = runWithFileSizeLimit(
-      64 * 1024,
-      [&](QString* error) { return write(store, "abc", large, error); });
+      64 * 1024, [&](QString* error) { return write(store, "abc", large, error); });
 
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(
-      QString::fromStdString(outcome.error),
-      failure(target(), "wrote only 65536 of 1048576 bytes (File too large)"));
+  EXPECT_EQ(QString::fromStdString(outcome.error),
+            failure(target(), "wrote only 65536 of 1048576 bytes (File too large)"));
   EXPECT_EQ(readRaw(target()), old);
   EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
 }
 
 TEST_P(ReplaceTest, WriteStoppedHalfwayCreatesNoFile) {
   const CarStore store(dataDir_);
-  const ChildOutcome outcome =
-      runWithFileSizeLimit(64 * 1024, [&](QString* error) {
-        return write(store, "abc", QByteArray(1 << 20, 'x'), error);
-      });
+  const ChildOutcome outcome = runWithFileSizeLimit(64 * 1024, [&](QString* error) {
+    return write(store, "abc", QByteArray(1 << 20, 'x'), error);
+  });
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(dataEntries(), QStringList());
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(
-    Writes, ReplaceTest,
-    testing::Values(ReplaceCase{"save", &CarStore::saveCarFile, ".pvq",
-                                "Cannot save car file"},
-                    ReplaceCase{"backup", &CarStore::writeBackup, ".BAK",
-                                "Cannot write backup file"}));
+INSTANTIATE_TEST_SUITE_P(Writes, ReplaceTest,
+                         testing::Values(ReplaceCase{"save", &CarStore::saveCarFile, ".pvq",
+                                                     "Cannot save car file"},
+                                         ReplaceCase{"backup", &CarStore::writeBackup, ".BAK",
+                                                     "Cannot write backup file"}));
 
 }  // namespace
 }  // namespace pvq

@@ -34,8 +34,7 @@ bool syncToDisk(QSaveFile& file, QString* reason) {
 #endif
   } while (result != 0 && errno == EINTR);
   if (result != 0) {
-    *reason = QStringLiteral("cannot write the data to disk: ") +
-              qt_error_string(errno);
+    *reason = QStringLiteral("cannot write the data to disk: ") + qt_error_string(errno);
     return false;
   }
   return true;
@@ -50,17 +49,14 @@ bool syncToDisk(QSaveFile&, QString*) {
 bool writeAll(QSaveFile& file, const QByteArray& bytes, QString* reason) {
   qint64 written = 0;
   while (written < bytes.size()) {
-    const qint64 n =
-        file.write(bytes.constData() + written, bytes.size() - written);
+    const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
     if (n <= 0) break;
     written += n;
   }
   if (written == bytes.size()) return true;
   // After a short write QSaveFile often has no error recorded and its
   // errorString() says only "Unknown error"; the count is what matters.
-  *reason = QStringLiteral("wrote only %1 of %2 bytes")
-                .arg(written)
-                .arg(bytes.size());
+  *reason = QStringLiteral("wrote only %1 of %2 bytes").arg(written).arg(bytes.size());
   if (file.error() != QFileDevice::NoError) {
     *reason += QStringLiteral(" (") + file.errorString() + u')';
   }
@@ -75,13 +71,12 @@ bool flushFile(QSaveFile& file, QString* reason) {
 
 }  // namespace
 
-bool replaceFileSafely(const QString& path, const QByteArray& bytes,
-                       QString* reason) {
+bool replaceFileSafely(const QString& path, const QByteArray& bytes, QString* reason) {
   const QFileInfo target(path);
   const QDir folder = target.absoluteDir();
   if (!folder.exists()) {
-    *reason = QStringLiteral("the folder %1 does not exist")
-                  .arg(QDir::toNativeSeparators(folder.path()));
+    *reason =
+        QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.path()));
     return false;
   }
   if (target.exists() && isReadOnly(target)) {
@@ -96,8 +91,7 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes,
     *reason = file.errorString();
     return false;
   }
-  if (!writeAll(file, bytes, reason) || !flushFile(file, reason) ||
-      !syncToDisk(file, reason)) {
+  if (!writeAll(file, bytes, reason) || !flushFile(file, reason) || !syncToDisk(file, reason)) {
     // commit() knows only the failures QSaveFile recorded itself: Qt 6.4
     // puts a short write in place as a success, and a failed sync is not
     // its own. After cancelWriting() it just removes the temporary file.
@@ -106,8 +100,7 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes,
     return false;
   }
   if (!file.commit()) {
-    *reason = QStringLiteral("cannot put the new file in place: ") +
-              file.errorString();
+    *reason = QStringLiteral("cannot put the new file in place: ") + file.errorString();
     return false;
   }
   return true;

@@ -10,7 +10,6 @@ namespace pvq {
 // and no temporary file is left. An existing file without write permission
 // is refused, and the folder is never created. On failure `reason` says why,
 // without naming the file.
-bool replaceFileSafely(const QString& path, const QByteArray& bytes,
-                       QString* reason);
+bool replaceFileSafely(const QString& path, const QByteArray& bytes, QString* reason);
 
 }  // namespace pvq

@@ -8,9 +8,8 @@ namespace pvq {
 namespace {
 
 [[noreturn]] void throwPastEnd(std::size_t row, int c, std::size_t count) {
-  throw std::out_of_range("row " + std::to_string(row) +
-                          " is past the end of column " + std::to_string(c) +
-                          " (" + std::to_string(count) + " entries)");
+  throw std::out_of_range("row " + std::to_string(row) + " is past the end of column " +
+                          std::to_string(c) + " (" + std::to_string(count) + " entries)");
 }
 
 }  // namespace
@@ -25,10 +24,8 @@ ColumnTable::Span ColumnTable::store(Column& col, std::string_view text) {
   // so append from the buffer by offset rather than through the view.
   const auto* begin = col.bytes.data();
   const auto* end = begin + col.bytes.size();
-  if (!text.empty() && std::less_equal<>()(begin, text.data()) &&
-      std::less<>()(text.data(), end))
-    col.bytes.append(col.bytes, static_cast<std::size_t>(text.data() - begin),
-                     text.size());
+  if (!text.empty() && std::less_equal<>()(begin, text.data()) && std::less<>()(text.data(), end))
+    col.bytes.append(col.bytes, static_cast<std::size_t>(text.data() - begin), text.size());
   else
     col.bytes.append(text);
   return span;
@@ -91,9 +88,8 @@ std::size_t ColumnTable::storedBytes() const {
 
 std::string describeMissingCell(const MissingCell& missing) {
   return "row " + std::to_string(missing.row + 1) + " (counting from 1) has " +
-         std::to_string(missing.cellsPresent) + " of its " +
-         std::to_string(ColumnTable::kColumns) + " cells; cell " +
-         std::to_string(missing.column) + " is the first one missing";
+         std::to_string(missing.cellsPresent) + " of its " + std::to_string(ColumnTable::kColumns) +
+         " cells; cell " + std::to_string(missing.column) + " is the first one missing";
 }
 
 }  // namespace pvq

@@ -12,9 +12,9 @@ namespace pvq {
 
 // A cell that a row lacks because its column is shorter than column 0.
 struct MissingCell {
-  std::size_t row = 0;     // 0-based row index
-  int column = 0;          // first column without an entry for that row
-  int cellsPresent = 0;    // how many of the row's twelve cells exist
+  std::size_t row = 0;   // 0-based row index
+  int column = 0;        // first column without an entry for that row
+  int cellsPresent = 0;  // how many of the row's twelve cells exist
 };
 
 // The working copy of one car file: twelve independent lists of cells.

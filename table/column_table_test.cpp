@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/labelled_case.h"
-
 #include <stdexcept>
+
+#include "testing/labelled_case.h"
 
 namespace pvq {
 namespace {
@@ -98,10 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FirstMissingCell,
     ::testing::Values(
         MissingCase{"Rectangular", {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, false, 0, 0, 0},
-        MissingCase{"LongerLaterColumnsAreFine", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3}, false, 0, 0, 0},
+        MissingCase{
+            "LongerLaterColumnsAreFine", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3}, false, 0, 0, 0},
         MissingCase{"StrayCellAfterLastRow", {3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, true, 2, 1, 1},
         MissingCase{"ShortLastRow", {3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2}, true, 2, 4, 4},
-        MissingCase{"ShortestColumnDecidesTheRow", {4, 4, 3, 4, 4, 1, 4, 4, 4, 4, 4, 4}, true, 1, 5, 11}),
+        MissingCase{
+            "ShortestColumnDecidesTheRow", {4, 4, 3, 4, 4, 1, 4, 4, 4, 4, 4, 4}, true, 1, 5, 11}),
     pvq::test::byLabel);
 
 TEST(DescribeMissingCell, CountsRowsFromOneForPeople) {

@@ -44,9 +44,9 @@ bool parseTableText(std::string_view text, std::string_view rowSeparator, Column
     if (table.count(column) >= ColumnTable::kMaxEntries) {
       return fail(error,
                   "the text holds more than " + std::to_string(ColumnTable::kMaxEntries) +
-                      " rows; the cell at position " + std::to_string(start) +
-                      " would be row " + std::to_string(ColumnTable::kMaxEntries + 1) +
-                      " of column " + std::to_string(column),
+                      " rows; the cell at position " + std::to_string(start) + " would be row " +
+                      std::to_string(ColumnTable::kMaxEntries + 1) + " of column " +
+                      std::to_string(column),
                   stop, {start, end - start});
     }
     table.append(column, text.substr(start, end - start));

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/labelled_case.h"
-
 #include <vector>
+
+#include "testing/labelled_case.h"
 
 namespace pvq {
 namespace {
@@ -26,8 +26,7 @@ Columns dealt(const std::vector<std::string>& cells) {
   return columns;
 }
 
-const std::vector<std::string> kAtoL = {"a", "b", "c", "d", "e", "f",
-                                        "g", "h", "i", "j", "k", "l"};
+const std::vector<std::string> kAtoL = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
 const std::string kRowAtoL = "a,b,c,d,e,f,g,h,i,j,k,l";
 
 struct ParseCase : pvq::test::Labelled {
@@ -69,25 +68,27 @@ std::string joinedRows(const std::vector<std::string>& cells, std::size_t firstR
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseText,
     ::testing::Values(
-        ParseCase{"EmptyText", "", "\n", {}, 0},
-        ParseCase{"LeadingLetterOnly", "n", "\n", {}, 1},
+        ParseCase{"EmptyText", "", "\n", {}, 0}, ParseCase{"LeadingLetterOnly", "n", "\n", {}, 1},
         ParseCase{"OneLineFeedIsOneEmptyCell", "n\n", "\n", {""}, 2},
         ParseCase{"TwoCommasAreTwoEmptyCells", "n,,", "\n", {"", ""}, 3},
         ParseCase{"WritersOneRow", "n" + kRowAtoL + "\n", "\n", kAtoL, 25},
         ParseCase{"AnyLeadingCharacter", "x" + kRowAtoL + "\n", "\n", kAtoL, 25},
         ParseCase{"TextAfterLastSeparatorIsDropped", "nA,B,C", "\n", {"A", "B"}, 6},
         ParseCase{"CarriageReturnAsLeadingCharacter", "\r\n", "\n", {""}, 2},
-        ParseCase{"CrLfKeepsCrInCellEleven", "n" + kRowAtoL + "\r\n", "\n",
-                  {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l\r"}, 26},
-        ParseCase{"StrayCrLfAfterLastRowIsACell", "n" + kRowAtoL + "\n\r\n", "\n",
-                  {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "\r"}, 27},
-        ParseCase{"ThirteenCellRowShiftsTheNextRow",
-                  joinedRows(thirteenThenTwelve(), 13), "\n", thirteenThenTwelve(),
-                  joinedRows(thirteenThenTwelve(), 13).size()},
-        ParseCase{"OtherSingleCharacterSeparator", "na;b,c\nd;e", ";",
-                  {"a", "b", "c\nd"}, 10},
-        ParseCase{"LongSeparatorNeverMatches", "na,b\r\nc,d\r\n", "\r\n",
-                  {"a", "b\r\nc"}, 11},
+        ParseCase{"CrLfKeepsCrInCellEleven",
+                  "n" + kRowAtoL + "\r\n",
+                  "\n",
+                  {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l\r"},
+                  26},
+        ParseCase{"StrayCrLfAfterLastRowIsACell",
+                  "n" + kRowAtoL + "\n\r\n",
+                  "\n",
+                  {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "\r"},
+                  27},
+        ParseCase{"ThirteenCellRowShiftsTheNextRow", joinedRows(thirteenThenTwelve(), 13), "\n",
+                  thirteenThenTwelve(), joinedRows(thirteenThenTwelve(), 13).size()},
+        ParseCase{"OtherSingleCharacterSeparator", "na;b,c\nd;e", ";", {"a", "b", "c\nd"}, 10},
+        ParseCase{"LongSeparatorNeverMatches", "na,b\r\nc,d\r\n", "\r\n", {"a", "b\r\nc"}, 11},
         ParseCase{"EmptySeparatorEndsAFinalCell", "na,b", "", {"a", "b"}, 4},
         ParseCase{"EmptySeparatorAfterTrailingComma", "na,", "", {"a", ""}, 3},
         ParseCase{"EmptySeparatorWithoutComma", "nabc\n", "", {"abc\n"}, 5}),
@@ -121,13 +122,12 @@ TEST_P(ParseFailsAtPositionZero, LeavesEveryColumnEmpty) {
   EXPECT_EQ(stop.length, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseFailsAtPositionZero,
-    ::testing::Values(FailureCase{"LeadingComma", ",a,b\n", "\n", 1},
-                      FailureCase{"LeadingRowSeparator", "\na,b\n", "\n", 1},
-                      FailureCase{"LeadingOtherSeparator", ";a;", ";", 1},
-                      FailureCase{"EmptyTextWithEmptySeparator", "", "", 0}),
-    pvq::test::byLabel);
+INSTANTIATE_TEST_SUITE_P(Cases, ParseFailsAtPositionZero,
+                         ::testing::Values(FailureCase{"LeadingComma", ",a,b\n", "\n", 1},
+                                           FailureCase{"LeadingRowSeparator", "\na,b\n", "\n", 1},
+                                           FailureCase{"LeadingOtherSeparator", ";a;", ";", 1},
+                                           FailureCase{"EmptyTextWithEmptySeparator", "", "", 0}),
+                         pvq::test::byLabel);
 
 TEST(ParseText, FailureAtPositionZeroSaysWhy) {
   ColumnTable table;

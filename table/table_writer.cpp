@@ -2,11 +2,10 @@
 
 namespace pvq {
 
-bool writeTableText(const ColumnTable& table, std::string_view rowSeparator,
-                    std::string* out, std::string* error) {
+bool writeTableText(const ColumnTable& table, std::string_view rowSeparator, std::string* out,
+                    std::string* error) {
   if (const auto missing = table.firstMissingCell()) {
-    if (error)
-      *error = "the table cannot be written: " + describeMissingCell(*missing);
+    if (error) *error = "the table cannot be written: " + describeMissingCell(*missing);
     return false;
   }
 
@@ -14,8 +13,7 @@ bool writeTableText(const ColumnTable& table, std::string_view rowSeparator,
   std::string text;
   // Stored bytes bound the cells' length from above (replaced cells leave
   // theirs behind), so one allocation holds the whole text.
-  text.reserve(1 + rows * (ColumnTable::kColumns - 1 + rowSeparator.size()) +
-               table.storedBytes());
+  text.reserve(1 + rows * (ColumnTable::kColumns - 1 + rowSeparator.size()) + table.storedBytes());
   text += 'n';
   for (std::size_t r = 0; r < rows; ++r) {
     for (int c = 0; c < ColumnTable::kColumns; ++c) {

@@ -13,13 +13,12 @@ namespace pvq {
 //
 // Returns false and leaves `out` untouched when a column is shorter than
 // column 0; `error` then names the first missing row and cell.
-bool writeTableText(const ColumnTable& table, std::string_view rowSeparator,
-                    std::string* out, std::string* error);
+bool writeTableText(const ColumnTable& table, std::string_view rowSeparator, std::string* out,
+                    std::string* error);
 
 // Where row `row` begins in the text writeTableText makes of `table` with
 // `rowSeparator`; the row count gives the text's length. The table must be
 // one writeTableText accepts.
-std::size_t rowTextOffset(const ColumnTable& table, std::size_t row,
-                          std::string_view rowSeparator);
+std::size_t rowTextOffset(const ColumnTable& table, std::size_t row, std::string_view rowSeparator);
 
 }  // namespace pvq

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/labelled_case.h"
-
 #include <random>
 
 #include "table/table_parser.h"
+#include "testing/labelled_case.h"
 
 namespace pvq {
 namespace {
@@ -19,8 +18,7 @@ ColumnTable tableOfRows(const std::vector<std::vector<std::string>>& rows) {
   return table;
 }
 
-const std::vector<std::string> kAtoL = {"a", "b", "c", "d", "e", "f",
-                                        "g", "h", "i", "j", "k", "l"};
+const std::vector<std::string> kAtoL = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
 
 struct WriteCase : pvq::test::Labelled {
   std::vector<std::vector<std::string>> rows;
@@ -56,19 +54,22 @@ TEST_P(WriteText, RowOffsetsCutTheTextIntoItsRows) {
 }
 
 const std::vector<std::string> kSpecial = {"", "x,y", "p\nq", "", "", "",
-                                           "", "", "", "", "", "end\r"};
+                                           "", "",    "",     "", "", "end\r"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteText,
-    ::testing::Values(
-        WriteCase{"EmptyTable", {}, "\n", "n"},
-        WriteCase{"OneRow", {kAtoL}, "\n", "na,b,c,d,e,f,g,h,i,j,k,l\n"},
-        WriteCase{"EveryRowEndsWithTheSeparator", {kAtoL, kAtoL}, "\r\n",
-                  "na,b,c,d,e,f,g,h,i,j,k,l\r\na,b,c,d,e,f,g,h,i,j,k,l\r\n"},
-        WriteCase{"EmptySeparatorRunsRowsTogether", {kAtoL, kAtoL}, "",
-                  "na,b,c,d,e,f,g,h,i,j,k,la,b,c,d,e,f,g,h,i,j,k,l"},
-        WriteCase{"CellsWrittenAsTheyAre", {kSpecial}, "\n",
-                  "n,x,y,p\nq,,,,,,,,,end\r\n"}),
+    ::testing::Values(WriteCase{"EmptyTable", {}, "\n", "n"},
+                      WriteCase{"OneRow", {kAtoL}, "\n", "na,b,c,d,e,f,g,h,i,j,k,l\n"},
+                      WriteCase{"EveryRowEndsWithTheSeparator",
+                                {kAtoL, kAtoL},
+                                "\r\n",
+                                "na,b,c,d,e,f,g,h,i,j,k,l\r\na,b,c,d,e,f,g,h,i,j,k,l\r\n"},
+                      WriteCase{"EmptySeparatorRunsRowsTogether",
+                                {kAtoL, kAtoL},
+                                "",
+                                "na,b,c,d,e,f,g,h,i,j,k,la,b,c,d,e,f,g,h,i,j,k,l"},
+                      WriteCase{
+                          "CellsWrittenAsTheyAre", {kSpecial}, "\n", "n,x,y,p\nq,,,,,,,,,end\r\n"}),
     pvq::test::byLabel);
 
 TEST(WriteText, ShortColumnIsRefusedAndNothingWritten) {

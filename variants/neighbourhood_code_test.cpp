@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/labelled_case.h"
-
 #include <ostream>
 #include <string>
+
+#include "testing/labelled_case.h"
 
 namespace pvq {
 namespace {
@@ -25,18 +25,15 @@ TEST_P(NeighbourhoodCodeTest, IsPrefixThenFirstCharacterOfColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NeighbourhoodCodeTest,
-    ::testing::Values(
-        NeighbourhoodCase{"TwoLetterPrefix", "PF", "red", "PFr"},
-        NeighbourhoodCase{"EmptyColourGivesPrefixAlone", "PF", "", "PF"},
-        NeighbourhoodCase{"EmptyPrefixGivesFirstCharacterAlone", "", "red", "r"},
-        NeighbourhoodCase{"BothEmpty", "", "", ""},
-        NeighbourhoodCase{"OneCharacterColour", "PF", "x", "PFx"},
-        NeighbourhoodCase{"FiveCharacterPrefixKeptWhole", "ABCDE", "blue",
-                      "ABCDEb"},
-        NeighbourhoodCase{"CaseKept", "pf", "Red", "pfR"},
-        NeighbourhoodCase{"HighByteTakenAsOneCharacter", "PF", "\xE9t",
-                      "PF\xE9"},
-        NeighbourhoodCase{"CommaTakenAsIs", "PF", ",x", "PF,"}),
+    ::testing::Values(NeighbourhoodCase{"TwoLetterPrefix", "PF", "red", "PFr"},
+                      NeighbourhoodCase{"EmptyColourGivesPrefixAlone", "PF", "", "PF"},
+                      NeighbourhoodCase{"EmptyPrefixGivesFirstCharacterAlone", "", "red", "r"},
+                      NeighbourhoodCase{"BothEmpty", "", "", ""},
+                      NeighbourhoodCase{"OneCharacterColour", "PF", "x", "PFx"},
+                      NeighbourhoodCase{"FiveCharacterPrefixKeptWhole", "ABCDE", "blue", "ABCDEb"},
+                      NeighbourhoodCase{"CaseKept", "pf", "Red", "pfR"},
+                      NeighbourhoodCase{"HighByteTakenAsOneCharacter", "PF", "\xE9t", "PF\xE9"},
+                      NeighbourhoodCase{"CommaTakenAsIs", "PF", ",x", "PF,"}),
     pvq::test::byLabel);
 
 }  // namespace

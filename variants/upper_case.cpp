@@ -10,8 +10,7 @@ namespace {
 constexpr std::array<unsigned char, 256> makeUpperTable() {
   std::array<unsigned char, 256> table{};
   for (unsigned b = 0; b < 256; ++b) table[b] = static_cast<unsigned char>(b);
-  for (unsigned b = 'a'; b <= 'z'; ++b)
-    table[b] = static_cast<unsigned char>(b - 0x20);
+  for (unsigned b = 'a'; b <= 'z'; ++b) table[b] = static_cast<unsigned char>(b - 0x20);
   // 0xF7 is the division sign, which sits among the accented letters.
   for (unsigned b = 0xE0; b <= 0xFE; ++b)
     if (b != 0xF7) table[b] = static_cast<unsigned char>(b - 0x20);
@@ -28,9 +27,7 @@ constexpr std::array<unsigned char, 256> kUpper = makeUpperTable();
 
 }  // namespace
 
-char upperCaseByte(char c) {
-  return static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
-}
+char upperCaseByte(char c) { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); }
 
 std::string upperCase(std::string_view text) {
   std::string upper(text.size(), '\0');

@@ -23,27 +23,23 @@ std::string counted(std::size_t n, std::string_view noun) {
 
 }  // namespace
 
-bool generateVariants(ColumnTable& table, std::string_view carName,
-                      std::string_view prefix,
+bool generateVariants(ColumnTable& table, std::string_view carName, std::string_view prefix,
                       const std::vector<std::string>& colours,
-                      const std::vector<std::string>& neighbourhoods,
-                      GenerateReport* report, std::string* error) {
+                      const std::vector<std::string>& neighbourhoods, GenerateReport* report,
+                      std::string* error) {
   // Every pass below reads up to column 0's count, so a short column would
   // be read past its end; such a table almost always comes from a file
   // with one stray cell after its last full row.
   if (const auto missing = table.firstMissingCell()) {
-    return refuse(
-        error, describeMissingCell(*missing) +
-                   ". Remove that row from the car file and load the file "
-                   "again. The usual cause is a stray cell after the last "
-                   "full row, such as a CR LF at the end of a file an older "
-                   "tool saved.");
+    return refuse(error, describeMissingCell(*missing) +
+                             ". Remove that row from the car file and load the file "
+                             "again. The usual cause is a stray cell after the last "
+                             "full row, such as a CR LF at the end of a file an older "
+                             "tool saved.");
   }
   if (neighbourhoods.size() < colours.size()) {
-    return refuse(error, "there " +
-                             std::string(colours.size() == 1 ? "is " : "are ") +
-                             counted(colours.size(), "colour code") +
-                             " but only " +
+    return refuse(error, "there " + std::string(colours.size() == 1 ? "is " : "are ") +
+                             counted(colours.size(), "colour code") + " but only " +
                              counted(neighbourhoods.size(), "neighbourhood code") +
                              "; each colour code needs its own.");
   }
@@ -67,14 +63,11 @@ bool generateVariants(ColumnTable& table, std::string_view carName,
   // New cells go after each column's last entry, so the longest column is
   // the one that would overflow first.
   std::size_t longest = 0;
-  for (int c = 0; c < ColumnTable::kColumns; ++c)
-    longest = std::max(longest, table.count(c));
+  for (int c = 0; c < ColumnTable::kColumns; ++c) longest = std::max(longest, table.count(c));
   if (appended > ColumnTable::kMaxEntries - longest) {
-    return refuse(error, "this run would make the table " +
-                             std::to_string(longest + appended) +
-                             " rows long (" + std::to_string(longest) +
-                             " now and " + std::to_string(appended) +
-                             " new), more than the " +
+    return refuse(error, "this run would make the table " + std::to_string(longest + appended) +
+                             " rows long (" + std::to_string(longest) + " now and " +
+                             std::to_string(appended) + " new), more than the " +
                              std::to_string(ColumnTable::kMaxEntries) +
                              " rows a car file can hold. Use fewer colour "
                              "codes.");
@@ -103,8 +96,7 @@ bool generateVariants(ColumnTable& table, std::string_view carName,
     for (std::size_t i = 0; i < carRows.size(); ++i) {
       const std::size_t r = carRows[i];
       for (int c = 2; c < ColumnTable::kColumns; ++c)
-        table.append(c, c == kLinkColumn ? std::string_view(links[i])
-                                         : table.cell(r, c));
+        table.append(c, c == kLinkColumn ? std::string_view(links[i]) : table.cell(r, c));
       const std::string_view nameTail = table.cell(r, 0).substr(carName.size());
       name.assign(carName);
       name += colours[k];
@@ -114,8 +106,7 @@ bool generateVariants(ColumnTable& table, std::string_view carName,
       links[i] = name;
     }
   }
-  for (std::size_t i = 0; i < links.size(); ++i)
-    table.setCell(carRows[i], kLinkColumn, links[i]);
+  for (std::size_t i = 0; i < links.size(); ++i) table.setCell(carRows[i], kLinkColumn, links[i]);
 
   if (report) *report = GenerateReport{prefixed, appended, links.size()};
   return true;

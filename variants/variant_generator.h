@@ -33,10 +33,9 @@ inline constexpr std::string_view kNotGenerated = "The variants were not generat
 // would pass the table's row capacity. `error` then says why, in words
 // fit to show the user; `report` is left as it was. On success `report`
 // is filled and `error` is left as it was. Either pointer may be null.
-bool generateVariants(ColumnTable& table, std::string_view carName,
-                      std::string_view prefix,
+bool generateVariants(ColumnTable& table, std::string_view carName, std::string_view prefix,
                       const std::vector<std::string>& colours,
-                      const std::vector<std::string>& neighbourhoods,
-                      GenerateReport* report, std::string* error);
+                      const std::vector<std::string>& neighbourhoods, GenerateReport* report,
+                      std::string* error);
 
 }  // namespace pvq

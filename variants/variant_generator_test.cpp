@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/labelled_case.h"
-
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "testing/labelled_case.h"
 
 namespace pvq {
 namespace {
@@ -35,16 +35,18 @@ std::string filler(std::size_t row, int column) {
   return "r" + std::to_string(row) + "c" + std::to_string(column);
 }
 
-std::vector<std::string> rowCells(const std::string& name,
-                                  const std::string& code,
-                                  const std::string& link,
-                                  std::size_t fillerRow) {
+std::vector<std::string> rowCells(const std::string& name, const std::string& code,
+                                  const std::string& link, std::size_t fillerRow) {
   std::vector<std::string> cells;
   for (int c = 0; c < ColumnTable::kColumns; ++c) {
-    if (c == 0) cells.push_back(name);
-    else if (c == 1) cells.push_back(code);
-    else if (c == 7) cells.push_back(link);
-    else cells.push_back(filler(fillerRow, c));
+    if (c == 0)
+      cells.push_back(name);
+    else if (c == 1)
+      cells.push_back(code);
+    else if (c == 7)
+      cells.push_back(link);
+    else
+      cells.push_back(filler(fillerRow, c));
   }
   return cells;
 }
@@ -62,8 +64,7 @@ ColumnTable makeTable(const std::vector<Row>& rows) {
 // as "<missing>" so a ragged result compares unequal instead of throwing.
 std::vector<std::vector<std::string>> rowsOf(const ColumnTable& table) {
   std::size_t longest = 0;
-  for (int c = 0; c < ColumnTable::kColumns; ++c)
-    longest = std::max(longest, table.count(c));
+  for (int c = 0; c < ColumnTable::kColumns; ++c) longest = std::max(longest, table.count(c));
   std::vector<std::vector<std::string>> rows(longest);
   for (std::size_t r = 0; r < longest; ++r)
     for (int c = 0; c < ColumnTable::kColumns; ++c)
@@ -71,8 +72,7 @@ std::vector<std::vector<std::string>> rowsOf(const ColumnTable& table) {
   return rows;
 }
 
-std::vector<std::vector<std::string>> expectedRows(
-    const std::vector<ExpectedRow>& rows) {
+std::vector<std::vector<std::string>> expectedRows(const std::vector<ExpectedRow>& rows) {
   std::vector<std::vector<std::string>> cells;
   for (const auto& row : rows)
     cells.push_back(rowCells(row.name, row.code, row.link, row.copiedFrom));
@@ -90,8 +90,8 @@ TEST(GenerateVariantsTest, WorkedExample) {
   ColumnTable table = makeTable(kWorkedExample);
   GenerateReport report;
   std::string error;
-  ASSERT_TRUE(generateVariants(table, "ab12", "PF", {"red", "blu", "grn"},
-                               {"PFr", "PFb", "PFg"}, &report, &error))
+  ASSERT_TRUE(generateVariants(table, "ab12", "PF", {"red", "blu", "grn"}, {"PFr", "PFb", "PFg"},
+                               &report, &error))
       << error;
 
   EXPECT_EQ(expectedRows({
@@ -139,11 +139,11 @@ TEST(GenerateVariantsTest, Cell7ChainsEachVariantToThePreviousColour) {
 // run copies them too and their names gain a second colour code.
 TEST(GenerateVariantsTest, SecondRunCopiesTheFirstRunsVariants) {
   ColumnTable table = makeTable(kWorkedExample);
-  ASSERT_TRUE(generateVariants(table, "ab12", "PF", {"red", "blu", "grn"},
-                               {"PFr", "PFb", "PFg"}, nullptr, nullptr));
+  ASSERT_TRUE(generateVariants(table, "ab12", "PF", {"red", "blu", "grn"}, {"PFr", "PFb", "PFg"},
+                               nullptr, nullptr));
   GenerateReport report;
-  ASSERT_TRUE(generateVariants(table, "ab12", "PF", {"x", "wht"},
-                               {"PFx", "PFw"}, &report, nullptr));
+  ASSERT_TRUE(
+      generateVariants(table, "ab12", "PF", {"x", "wht"}, {"PFx", "PFw"}, &report, nullptr));
 
   EXPECT_EQ(expectedRows({
                 {"hdr", "h", "h7", 0},
@@ -184,8 +184,8 @@ TEST_P(GenerateVariantsCaseTest, ProducesTheRows) {
   ColumnTable table = makeTable(c.before);
   GenerateReport report;
   std::string error;
-  ASSERT_TRUE(generateVariants(table, c.carName, c.prefix, c.colours,
-                               c.neighbourhoods, &report, &error))
+  ASSERT_TRUE(
+      generateVariants(table, c.carName, c.prefix, c.colours, c.neighbourhoods, &report, &error))
       << error;
   EXPECT_EQ(expectedRows(c.after), rowsOf(table));
   EXPECT_EQ(c.linkedRows, report.linkedRows);
@@ -209,66 +209,121 @@ const std::vector<ExpectedRow> kCarAndOthersPrefixed = {
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, GenerateVariantsCaseTest,
     ::testing::Values(
-        GenerateCase{"EmptyTable", "ab12", "PF", kTwoColours, kTwoCodes, {}, {},
-                     0, 0},
-        GenerateCase{"NoColourStillRunsPrefixPass", "ab12", "PF", {}, {},
-                     kCarAndOthers, kCarAndOthersPrefixed, 0, 0},
-        GenerateCase{"OneColourIsNeverUsed", "ab12", "PF", {"red"}, {"PFr"},
-                     kCarAndOthers, kCarAndOthersPrefixed, 0, 0},
-        GenerateCase{"NoCarRowPrefixesFromRow1On", "qq", "PF", kTwoColours,
-                     kTwoCodes, kCarAndOthers,
-                     {{"hdr", "h", "h7", 0},
-                      {"ab12body", "PF", "L", 1},
-                      {"zz", "PF", "z7", 2}},
-                     0, 0},
-        GenerateCase{"RowZeroCarRowIsCopied", "ab12", "PF", kTwoColours,
-                     kTwoCodes, {{"ab12hdr", "h", "h7"}, {"zz", "z", "z7"}},
+        GenerateCase{"EmptyTable", "ab12", "PF", kTwoColours, kTwoCodes, {}, {}, 0, 0},
+        GenerateCase{"NoColourStillRunsPrefixPass",
+                     "ab12",
+                     "PF",
+                     {},
+                     {},
+                     kCarAndOthers,
+                     kCarAndOthersPrefixed,
+                     0,
+                     0},
+        GenerateCase{"OneColourIsNeverUsed",
+                     "ab12",
+                     "PF",
+                     {"red"},
+                     {"PFr"},
+                     kCarAndOthers,
+                     kCarAndOthersPrefixed,
+                     0,
+                     0},
+        GenerateCase{"NoCarRowPrefixesFromRow1On",
+                     "qq",
+                     "PF",
+                     kTwoColours,
+                     kTwoCodes,
+                     kCarAndOthers,
+                     {{"hdr", "h", "h7", 0}, {"ab12body", "PF", "L", 1}, {"zz", "PF", "z7", 2}},
+                     0,
+                     0},
+        GenerateCase{"RowZeroCarRowIsCopied",
+                     "ab12",
+                     "PF",
+                     kTwoColours,
+                     kTwoCodes,
+                     {{"ab12hdr", "h", "h7"}, {"zz", "z", "z7"}},
                      {{"ab12hdr", "h", "ab12bluhdr", 0},
                       {"zz", "PF", "z7", 1},
                       {"ab12bluhdr", "PFb", "h7", 0}},
-                     1, 1},
-        GenerateCase{"MatchIgnoresCaseNameKeepsBoxCase", "aB12", "PF",
-                     kTwoColours, kTwoCodes,
+                     1,
+                     1},
+        GenerateCase{"MatchIgnoresCaseNameKeepsBoxCase",
+                     "aB12",
+                     "PF",
+                     kTwoColours,
+                     kTwoCodes,
                      {{"AB12body", "x", "L"}, {"ab12WHEEL", "y", "M"}},
                      {{"AB12body", "x", "aB12blubody", 0},
                       {"ab12WHEEL", "y", "aB12bluWHEEL", 1},
                       {"aB12blubody", "PFb", "L", 0},
                       {"aB12bluWHEEL", "PFb", "M", 1}},
-                     2, 2},
-        GenerateCase{"AccentedNameMatchesIgnoringCase", "\xE9t\xE9", "PF",
-                     kTwoColours, kTwoCodes,
+                     2,
+                     2},
+        GenerateCase{"AccentedNameMatchesIgnoringCase",
+                     "\xE9t\xE9",
+                     "PF",
+                     kTwoColours,
+                     kTwoCodes,
                      {{"hdr", "h", "h7"}, {"\xC9T\xC9x", "x", "L"}},
                      {{"hdr", "h", "h7", 0},
-                      {"\xC9T\xC9x", "x", "\xE9t\xE9" "blux", 1},
-                      {"\xE9t\xE9" "blux", "PFb", "L", 1}},
-                     1, 1},
-        GenerateCase{"CellEqualToCarNameGetsNamePlusColour", "ab12", "PF",
-                     kTwoColours, kTwoCodes,
-                     {{"hdr", "h", "h7"}, {"AB12", "x", "L"}},
-                     {{"hdr", "h", "h7", 0},
-                      {"AB12", "x", "ab12blu", 1},
-                      {"ab12blu", "PFb", "L", 1}},
-                     1, 1},
-        GenerateCase{"CellShorterThanCarNameIsNotACarRow", "ab12", "PF",
-                     kTwoColours, kTwoCodes,
+                      {"\xC9T\xC9x", "x",
+                       "\xE9t\xE9"
+                       "blux",
+                       1},
+                      {"\xE9t\xE9"
+                       "blux",
+                       "PFb", "L", 1}},
+                     1,
+                     1},
+        GenerateCase{
+            "CellEqualToCarNameGetsNamePlusColour",
+            "ab12",
+            "PF",
+            kTwoColours,
+            kTwoCodes,
+            {{"hdr", "h", "h7"}, {"AB12", "x", "L"}},
+            {{"hdr", "h", "h7", 0}, {"AB12", "x", "ab12blu", 1}, {"ab12blu", "PFb", "L", 1}},
+            1,
+            1},
+        GenerateCase{"CellShorterThanCarNameIsNotACarRow",
+                     "ab12",
+                     "PF",
+                     kTwoColours,
+                     kTwoCodes,
                      {{"hdr", "h", "h7"}, {"ab1", "x", "L"}},
-                     {{"hdr", "h", "h7", 0}, {"ab1", "PF", "L", 1}}, 0, 0},
-        GenerateCase{"EmptyCarNameCopiesEveryRow", "", "PF", kTwoColours,
-                     kTwoCodes, {{"hdr", "h", "h7"}, {"zz", "z", "z7"}},
+                     {{"hdr", "h", "h7", 0}, {"ab1", "PF", "L", 1}},
+                     0,
+                     0},
+        GenerateCase{"EmptyCarNameCopiesEveryRow",
+                     "",
+                     "PF",
+                     kTwoColours,
+                     kTwoCodes,
+                     {{"hdr", "h", "h7"}, {"zz", "z", "z7"}},
                      {{"hdr", "h", "bluhdr", 0},
                       {"zz", "z", "bluzz", 1},
                       {"bluhdr", "PFb", "h7", 0},
                       {"bluzz", "PFb", "z7", 1}},
-                     2, 2},
-        GenerateCase{"EmptyPrefixEmptiesOtherRowsCell1", "ab12", "",
-                     kTwoColours, {"r", "b"}, kCarAndOthers,
+                     2,
+                     2},
+        GenerateCase{"EmptyPrefixEmptiesOtherRowsCell1",
+                     "ab12",
+                     "",
+                     kTwoColours,
+                     {"r", "b"},
+                     kCarAndOthers,
                      {{"hdr", "h", "h7", 0},
                       {"ab12body", "b", "ab12blubody", 1},
                       {"zz", "", "z7", 2},
                       {"ab12blubody", "b", "L", 1}},
-                     1, 1},
-        GenerateCase{"CarRowsKeepTheirOrderWithinEachColour", "ab12", "PF",
-                     {"red", "blu", "grn"}, {"PFr", "PFb", "PFg"},
+                     1,
+                     1},
+        GenerateCase{"CarRowsKeepTheirOrderWithinEachColour",
+                     "ab12",
+                     "PF",
+                     {"red", "blu", "grn"},
+                     {"PFr", "PFb", "PFg"},
                      {{"ab12b", "1", "B"}, {"zz", "z", "z7"}, {"AB12a", "2", "A"}},
                      {{"ab12b", "1", "ab12grnb", 0},
                       {"zz", "PF", "z7", 1},
@@ -277,14 +332,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {"ab12blua", "PFb", "A", 2},
                       {"ab12grnb", "PFg", "ab12blub", 0},
                       {"ab12grna", "PFg", "ab12blua", 2}},
-                     2, 4},
-        GenerateCase{"ExtraNeighbourhoodCodesAreIgnored", "ab12", "PF",
-                     kTwoColours, {"PFr", "PFb", "PFx"},
-                     {{"hdr", "h", "h7"}, {"ab12", "x", "L"}},
-                     {{"hdr", "h", "h7", 0},
-                      {"ab12", "x", "ab12blu", 1},
-                      {"ab12blu", "PFb", "L", 1}},
-                     1, 1}),
+                     2,
+                     4},
+        GenerateCase{
+            "ExtraNeighbourhoodCodesAreIgnored",
+            "ab12",
+            "PF",
+            kTwoColours,
+            {"PFr", "PFb", "PFx"},
+            {{"hdr", "h", "h7"}, {"ab12", "x", "L"}},
+            {{"hdr", "h", "h7", 0}, {"ab12", "x", "ab12blu", 1}, {"ab12blu", "PFb", "L", 1}},
+            1,
+            1}),
     pvq::test::byLabel);
 
 // A table of `carRows` car rows behind `otherRows` rows of another car.
@@ -293,8 +352,7 @@ ColumnTable bigTable(std::size_t otherRows, std::size_t carRows) {
   table.reserve(otherRows + carRows);
   for (std::size_t r = 0; r < otherRows + carRows; ++r) {
     const std::string name = (r < otherRows ? "zz" : "ab12") + std::to_string(r);
-    for (int c = 0; c < ColumnTable::kColumns; ++c)
-      table.append(c, c == 0 ? name : filler(r, c));
+    for (int c = 0; c < ColumnTable::kColumns; ++c) table.append(c, c == 0 ? name : filler(r, c));
   }
   return table;
 }
@@ -306,8 +364,7 @@ TEST(GenerateVariantsTest, FillsTheTableUpToItsLastRow) {
   ColumnTable table = bigTable(3, 8191);
   GenerateReport report;
   std::string error;
-  ASSERT_TRUE(generateVariants(table, "ab12", "PF", kFourColours, kFourCodes,
-                               &report, &error))
+  ASSERT_TRUE(generateVariants(table, "ab12", "PF", kFourColours, kFourCodes, &report, &error))
       << error;
   EXPECT_EQ(24573u, report.appendedRows);
   for (int c = 0; c < ColumnTable::kColumns; ++c)
@@ -333,8 +390,7 @@ TEST_P(GenerateVariantsRefusalTest, ChangesNothing) {
   report.appendedRows = 99;
   std::string error;
 
-  EXPECT_FALSE(generateVariants(table, "ab12", "PF", c.colours,
-                                c.neighbourhoods, &report, &error));
+  EXPECT_FALSE(generateVariants(table, "ab12", "PF", c.colours, c.neighbourhoods, &report, &error));
   EXPECT_EQ(c.error, error);
   EXPECT_EQ(rowsBefore, table.rowCount());
   EXPECT_EQ(before, rowsOf(table));
@@ -356,46 +412,51 @@ const std::string kMendAdvice =
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, GenerateVariantsRefusalTest,
-    ::testing::Values(
-        RefusalCase{"StrayCellAfterLastRow", [] { return withShortLastRow(1); },
-                    {"red", "blu"}, {"PFr", "PFb"},
-                    "The variants were not generated: row 5 (counting from 1) "
-                    "has 1 of its 12 cells; cell 1 is the first one missing" +
-                        kMendAdvice},
-        RefusalCase{"ShortLastRowEvenWithoutColours",
-                    [] { return withShortLastRow(7); }, {}, {},
-                    "The variants were not generated: row 5 (counting from 1) "
-                    "has 7 of its 12 cells; cell 7 is the first one missing" +
-                        kMendAdvice},
-        RefusalCase{"FewerNeighbourhoodCodesThanColours",
-                    [] { return makeTable(kWorkedExample); },
-                    {"red", "blu", "grn"}, {"PFr", "PFb"},
-                    "The variants were not generated: there are 3 colour codes "
-                    "but only 2 neighbourhood codes; each colour code needs its "
-                    "own."},
-        RefusalCase{"OneColourWithoutNeighbourhoodCode",
-                    [] { return makeTable(kWorkedExample); }, {"red"}, {},
-                    "The variants were not generated: there is 1 colour code "
-                    "but only 0 neighbourhood codes; each colour code needs its "
-                    "own."},
-        RefusalCase{"OneRowPastTheLimit", [] { return bigTable(4, 8191); },
-                    kFourColours, kFourCodes,
-                    "The variants were not generated: this run would make the "
-                    "table 32768 rows long (8195 now and 24573 new), more than "
-                    "the 32767 rows a car file can hold. Use fewer colour "
-                    "codes."}),
+    ::testing::Values(RefusalCase{"StrayCellAfterLastRow",
+                                  [] { return withShortLastRow(1); },
+                                  {"red", "blu"},
+                                  {"PFr", "PFb"},
+                                  "The variants were not generated: row 5 (counting from 1) "
+                                  "has 1 of its 12 cells; cell 1 is the first one missing" +
+                                      kMendAdvice},
+                      RefusalCase{"ShortLastRowEvenWithoutColours",
+                                  [] { return withShortLastRow(7); },
+                                  {},
+                                  {},
+                                  "The variants were not generated: row 5 (counting from 1) "
+                                  "has 7 of its 12 cells; cell 7 is the first one missing" +
+                                      kMendAdvice},
+                      RefusalCase{"FewerNeighbourhoodCodesThanColours",
+                                  [] { return makeTable(kWorkedExample); },
+                                  {"red", "blu", "grn"},
+                                  {"PFr", "PFb"},
+                                  "The variants were not generated: there are 3 colour codes "
+                                  "but only 2 neighbourhood codes; each colour code needs its "
+                                  "own."},
+                      RefusalCase{"OneColourWithoutNeighbourhoodCode",
+                                  [] { return makeTable(kWorkedExample); },
+                                  {"red"},
+                                  {},
+                                  "The variants were not generated: there is 1 colour code "
+                                  "but only 0 neighbourhood codes; each colour code needs its "
+                                  "own."},
+                      RefusalCase{"OneRowPastTheLimit", [] { return bigTable(4, 8191); },
+                                  kFourColours, kFourCodes,
+                                  "The variants were not generated: this run would make the "
+                                  "table 32768 rows long (8195 now and 24573 new), more than "
+                                  "the 32767 rows a car file can hold. Use fewer colour "
+                                  "codes."}),
     pvq::test::byLabel);
 
 TEST(GenerateVariantsTest, ReportAndErrorAreOptional) {
   ColumnTable table = makeTable(kWorkedExample);
   std::string error = "untouched";
-  ASSERT_TRUE(generateVariants(table, "ab12", "PF", {"red", "blu"},
-                               {"PFr", "PFb"}, nullptr, &error));
+  ASSERT_TRUE(
+      generateVariants(table, "ab12", "PF", {"red", "blu"}, {"PFr", "PFb"}, nullptr, &error));
   EXPECT_EQ("untouched", error);
   EXPECT_EQ(6u, table.rowCount());
 
-  EXPECT_FALSE(generateVariants(table, "ab12", "PF", {"red", "blu"}, {},
-                                nullptr, nullptr));
+  EXPECT_FALSE(generateVariants(table, "ab12", "PF", {"red", "blu"}, {}, nullptr, nullptr));
   EXPECT_EQ(6u, table.rowCount());
 }
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/testing/fake_dialogs.h"
 #include "app/frm_pvq.h"
+#include "app/testing/fake_dialogs.h"
 
 // A shown window on a temporary data folder, with its boxes answered by
 // FakeDialogs, and the few gestures the window tests drive it with.
@@ -47,8 +47,7 @@ class WindowTestFixture : public QObject {
 
   [[nodiscard]] static bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-           file.flush();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
   }
 
   // Hands the next modal box of type Box, once it is open, to `answer`,
@@ -68,8 +67,7 @@ class WindowTestFixture : public QObject {
     box->selectAll();
     if (text.isEmpty())
       QTest::keyClick(box, Qt::Key_Delete);
-    else if (std::all_of(text.begin(), text.end(),
-                         [](QChar c) { return c >= u' ' && c <= u'~'; }))
+    else if (std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u' ' && c <= u'~'; }))
       QTest::keyClicks(box, text);
     else
       box->insert(text);  // what a paste does; key clicks take printable ASCII only
