@@ -28,6 +28,16 @@ void TableTextEdit::setTableText(const QString& text) {
   settingText_ = false;
 }
 
+void TableTextEdit::replaceTableText(const QString& text) {
+  settingText_ = true;
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(showLineEnds(text, ShownLineEnds::CarriageReturn));
+  cursor.endEditBlock();
+  settingText_ = false;
+}
+
 QString TableTextEdit::tableText() const { return readLineEnds(document()->toRawText()); }
 
 void TableTextEdit::setSelection(qsizetype start, qsizetype length) {

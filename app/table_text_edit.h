@@ -16,7 +16,10 @@ class TableTextEdit : public QPlainTextEdit {
  public:
   explicit TableTextEdit(QWidget* parent = nullptr);
 
+  // Replaces the text and starts a fresh undo history, as a load does.
   void setTableText(const QString& text);
+  // Replaces the whole text as one step that Undo takes back.
+  void replaceTableText(const QString& text);
   QString tableText() const;
   // Selects `length` characters from `start`, cut off at the end.
   void setSelection(qsizetype start, qsizetype length);
