@@ -17,7 +17,6 @@
 #include "app/dialogs.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
-#include "table/column_table.h"
 #include "table/table_parser.h"
 
 namespace pvq {
@@ -30,13 +29,11 @@ std::string_view view(const QByteArray& bytes) {
   return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// The rows the load would cut the version into, or why it could not.
+// The rows the load would cut the version into; "?" where the load could
+// not read it.
 QString countRows(const QByteArray& bytes, const std::string& separator, QString* problem) {
-  ColumnTable table;
-  std::string reason;
-  if (parseTableText(view(bytes), separator, table, nullptr, &reason))
-    return QString::number(table.rowCount());
-  *problem = QStringLiteral("The table text cannot be read: %1.").arg(decodeCodePage(reason));
+  if (const auto rows = countTableRows(view(bytes), separator)) return QString::number(*rows);
+  *problem = QStringLiteral("The table text cannot be read with this row separator.");
   return QStringLiteral("?");
 }
 
