@@ -59,8 +59,10 @@ EarlierVersionsDialog::EarlierVersionsDialog(CarHistory history, const QString& 
   setWindowTitle(kApplicationTitle);
   setModal(true);
 
-  auto* heading = named(new QLabel(this), "versionsHeading", QStringLiteral("Heading"));
-  heading->setText(QStringLiteral("Versions of %1 kept by this tool, newest first:").arg(carName));
+  // A label's accessible name is what a screen reader says for it: its text.
+  const QString headingText =
+      QStringLiteral("Versions of %1 kept by this tool, newest first:").arg(carName);
+  auto* heading = named(new QLabel(headingText, this), "versionsHeading", headingText);
   heading->setTextFormat(Qt::PlainText);
 
   versionList_ = named(new QTreeWidget(this), "versionList", QStringLiteral("Earlier versions"));
@@ -82,10 +84,10 @@ EarlierVersionsDialog::EarlierVersionsDialog(CarHistory history, const QString& 
   highlighter_->setCarName(carName);
   highlighter_->setRowSeparator(rowSeparator);
 
-  auto* note = named(new QLabel(this), "generateNote", QStringLiteral("Note"));
-  note->setText(QStringLiteral(
+  const QString noteText = QStringLiteral(
       "Generate File works on the table of the last load: to generate from a version put in "
-      "the text box, save it and load the car again."));
+      "the text box, save it and load the car again.");
+  auto* note = named(new QLabel(noteText, this), "generateNote", noteText);
   note->setWordWrap(true);
 
   problem_ = named(new QLabel(this), "versionProblem", QStringLiteral("Problem"));
@@ -193,6 +195,7 @@ void EarlierVersionsDialog::showFolder() {
 
 void EarlierVersionsDialog::showProblem(const QString& problem) {
   problem_->setText(problem);
+  problem_->setAccessibleName(problem);
   problem_->show();
 }
 
