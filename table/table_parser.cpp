@@ -112,10 +112,11 @@ std::optional<std::size_t> countTableRows(std::string_view text, std::string_vie
   if (length == 0 ? separatorAtEnd : text[0] == ',' || text[0] == separatorChar)
     return std::nullopt;
 
-  const std::string_view cellText = text.substr(std::min<std::size_t>(1, length));
-  std::size_t cells = static_cast<std::size_t>(std::count(cellText.begin(), cellText.end(), ','));
-  if (separatorChar != ',')
-    cells += static_cast<std::size_t>(std::count(cellText.begin(), cellText.end(), separatorChar));
+  std::size_t cells = 0;
+  forEachSeparator(text.data(), 1, length, ',', separatorChar, [&cells](std::size_t) {
+    ++cells;
+    return true;
+  });
   if (separatorAtEnd && length > 0) ++cells;
   // Column 0 takes every twelfth cell, from the first on, and is the first
   // to pass its capacity.
