@@ -94,6 +94,9 @@ class TableTextEditTest : public QObject {
     QVERIFY2(longestBlock() <= pvq::kLongestShownLine, qPrintable(QString::number(longestBlock())));
     QCOMPARE(firstContinuation().isValid(), cut);
     QVERIFY(!document()->isUndoAvailable());
+    edit_->selectAll();
+    edit_->copy();
+    QCOMPARE(QApplication::clipboard()->text(), text(file));
 
     // The same through the undoable replace, and back through Undo.
     const QString before = text(rows(2, "\n"));
