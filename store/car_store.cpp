@@ -1,10 +1,12 @@
 #include "store/car_store.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <utility>
 
+#include "store/bounded_read.h"
 #include "store/car_paths.h"
+#include "store/case_match.h"
 #include "store/safe_write.h"
 
 namespace pvq {
@@ -31,14 +33,21 @@ QString withTrailingSeparator(QString folder) {
   return folder + u'/';
 }
 
-// The name is checked before anything is written: a name with a path
-// separator would otherwise write outside the data directory.
-bool replaceNamedFile(const char* operation, const QString& carName, const QString& path,
-                      const QByteArray& bytes, QString* error) {
-  QString reason = carNameProblem(carName);
-  if (reason.isEmpty() && replaceFileSafely(path, bytes, &reason)) return true;
-  setError(error, operation, path, reason);
-  return false;
+// Both extensions are as long, so the backup's path is the car file's with
+// the extension swapped, and keeps the casing of the car file's name.
+QString backupBeside(const QString& carFile) {
+  return carFile.chopped(qsizetype(sizeof(kCarFileExtension)) - 1) +
+         QLatin1String(kBackupFileExtension);
+}
+
+QString differInCaseReason(const QString& fileName, const QStringList& names) {
+  QStringList quoted;
+  for (const QString& name : names) quoted << u'"' + name + u'"';
+  return QStringLiteral(
+             "%1 files differ from \"%2\" only in case (%3), and Windows cannot tell them "
+             "apart; rename or remove all but one")
+      .arg(names.size())
+      .arg(fileName, quoted.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -54,37 +63,80 @@ QString CarStore::backupFilePath(const QString& carName) const {
   return dataDirectory_ + carName + QLatin1String(kBackupFileExtension);
 }
 
+// The name is checked before anything is looked at or written: a name with
+// a path separator would otherwise reach outside the data directory.
+bool CarStore::resolve(const QString& carName, QString* path, QString* reason) const {
+  *reason = carNameProblem(carName);
+  if (!reason->isEmpty()) return false;
+  *path = carFilePath(carName);
+#ifndef Q_OS_WIN
+  // A dangling link or anything else of the exact name is the file asked
+  // for, and is refused as what it is.
+  const QFileInfo exact(*path);
+  if (exact.exists() || exact.isSymLink()) return true;
+  const QString fileName = carName + QLatin1String(kCarFileExtension);
+  const QString folder = dataDirectory_.isEmpty() ? QStringLiteral(".") : dataDirectory_;
+  const QStringList names = namesEqualIgnoringCase(folder, fileName);
+  if (names.size() > 1) {
+    *reason = differInCaseReason(fileName, names);
+    return false;
+  }
+  if (names.size() == 1) *path = dataDirectory_ + names.front();
+#endif
+  return true;
+}
+
+bool CarStore::resolveCarFile(const QString& carName, QString* path, QString* error) const {
+  QString reason;
+  if (resolve(carName, path, &reason)) return true;
+  setError(error, "Cannot find car file", carFilePath(carName), reason);
+  return false;
+}
+
 bool CarStore::readCarFile(const QString& carName, QByteArray* bytes, QString* error) const {
   static constexpr char kOperation[] = "Cannot read car file";
   bytes->clear();
-  const QString path = carFilePath(carName);
-  if (const QString problem = carNameProblem(carName); !problem.isEmpty()) {
-    setError(error, kOperation, path, problem);
+  QString path, reason;
+  if (!resolve(carName, &path, &reason)) {
+    setError(error, kOperation, carFilePath(carName), reason);
     return false;
   }
-  // ReadOnly without Text: the bytes come back with their line ends as
-  // they are on disk.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    setError(error, kOperation, path, file.errorString());
+  if (!readRegularFile(path, kLargestCarFileBytes, bytes, &reason)) {
+    setError(error, kOperation, path, reason);
     return false;
   }
-  QByteArray content = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    setError(error, kOperation, path, file.errorString());
-    return false;
-  }
-  *bytes = std::move(content);
   return true;
 }
 
 bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes, QString* error) const {
-  return replaceNamedFile("Cannot write backup file", carName, backupFilePath(carName), bytes,
-                          error);
+  static constexpr char kOperation[] = "Cannot write backup file";
+  QString carFile, reason;
+  if (!resolve(carName, &carFile, &reason)) {
+    setError(error, kOperation, backupFilePath(carName), reason);
+    return false;
+  }
+  // Whatever an archive put at the backup's name is replaced, never written
+  // through, and the copy is no more readable than the car file.
+  const QString backup = backupBeside(carFile);
+  if (!replaceFileSafely(backup, bytes, {AtLink::kTakeAsItIs, carFile}, &reason)) {
+    setError(error, kOperation, backup, reason);
+    return false;
+  }
+  return true;
 }
 
 bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QString* error) const {
-  return replaceNamedFile("Cannot save car file", carName, carFilePath(carName), bytes, error);
+  static constexpr char kOperation[] = "Cannot save car file";
+  QString path, reason;
+  if (!resolve(carName, &path, &reason)) {
+    setError(error, kOperation, carFilePath(carName), reason);
+    return false;
+  }
+  if (!replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason)) {
+    setError(error, kOperation, path, reason);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace pvq
