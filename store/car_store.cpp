@@ -40,9 +40,13 @@ QString backupBeside(const QString& carFile) {
          QLatin1String(kBackupFileExtension);
 }
 
+// An archive can hold any number of casings of one name; the message box
+// names a few.
 QString differInCaseReason(const QString& fileName, const QStringList& names) {
+  constexpr qsizetype kNamed = 4;
   QStringList quoted;
-  for (const QString& name : names) quoted << u'"' + name + u'"';
+  for (const QString& name : names.first(qMin(kNamed, names.size()))) quoted << u'"' + name + u'"';
+  if (names.size() > kNamed) quoted << QStringLiteral("and %1 more").arg(names.size() - kNamed);
   return QStringLiteral(
              "%1 files differ from \"%2\" only in case (%3), and Windows cannot tell them "
              "apart; rename or remove all but one")

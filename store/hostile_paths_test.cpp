@@ -13,14 +13,17 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace pvq {
 namespace {
@@ -87,6 +90,11 @@ class Folder {
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
   }
+  static std::string ownerOf(const QString& path) {
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return "<missing>";
+    return std::to_string(status.st_uid) + ':' + std::to_string(status.st_gid);
+  }
   static QByteArray read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
@@ -144,7 +152,7 @@ TEST_P(HostilePathTest, RefusesOrCopesAndLeavesTheDiskSound) {
     case Setup::kFailed:
       FAIL() << "cannot set the case up: " << std::strerror(errno);
     case Setup::kNotPermitted:
-      GTEST_SKIP() << "this process may not make a device node";
+      GTEST_SKIP() << "only a privileged process can set this case up";
   }
 
   const CarStore store(folder_.data());
@@ -265,6 +273,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     [](const Folder& f) {
                       backupIsACopy(f);
+                      EXPECT_EQ(Folder::permissionsOf(f.inData("abc.BAK")), mode_t(0640));
+                    }},
+        // A copy of a file of group "shadow" must not become readable by
+        // another group. Only a privileged process can set this case up.
+        HostileCase{"car_of_another_owner_gives_a_backup_of_that_owner", Operation::kLoad, "abc",
+                    [](const Folder& f) {
+                      if (!Folder::write(f.inData("abc.pvq"), kCar, 0640)) return Setup::kFailed;
+                      if (::chown(QFile::encodeName(f.inData("abc.pvq")).constData(), 12345,
+                                  23456) == 0)
+                        return Setup::kReady;
+                      return errno == EPERM ? Setup::kNotPermitted : Setup::kFailed;
+                    },
+                    "",
+                    [](const Folder& f) {
+                      backupIsACopy(f);
+                      EXPECT_EQ(Folder::ownerOf(f.inData("abc.BAK")), "12345:23456");
                       EXPECT_EQ(Folder::permissionsOf(f.inData("abc.BAK")), mode_t(0640));
                     }},
         // The tool has to be able to replace its own backup at the next
@@ -441,7 +465,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "rename or remove all but one",
                     [](const Folder& f) {
                       EXPECT_EQ(f.dataEntries(), QStringList({"ABC.pvq", "abc.PVQ"}));
-                    }}),
+                    }},
+        HostileCase{"many_matches_ignoring_case_are_counted_not_all_named", Operation::kLoad, "abC",
+                    [](const Folder& f) {
+                      return files(f, {{"ABC.pvq", kCar},
+                                       {"ABc.pvq", kCar},
+                                       {"AbC.pvq", kCar},
+                                       {"Abc.pvq", kCar},
+                                       {"aBC.pvq", kCar},
+                                       {"abc.pvq", kCar}});
+                    },
+                    "Cannot read car file %D/abC.pvq: 6 files differ from \"abC.pvq\" only in "
+                    "case (\"ABC.pvq\", \"ABc.pvq\", \"AbC.pvq\", \"Abc.pvq\", and 2 more), and "
+                    "Windows cannot tell them apart; rename or remove all but one",
+                    [](const Folder& f) { EXPECT_EQ(f.dataEntries().size(), 6); }}),
     pvq::test::byLabel);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -527,6 +564,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "name; it may be at most 251 bytes long",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList()); }}),
     pvq::test::byLabel);
+
+// A user who may read a car file of a group they cannot give files to:
+// the backup is theirs, and that other group's access is dropped, not
+// handed to the user's own group. Needs root to stage, then runs as
+// nobody in a child process.
+TEST(HostileOwnership, BackupOfAForeignGroupsFileLosesTheGroupsAccess) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can stage a file of a foreign group";
+  Folder folder;
+  ASSERT_TRUE(folder.isValid());
+  constexpr uid_t kNobody = 65534;
+  const QByteArray car = QFile::encodeName(folder.inData("abc.pvq"));
+  ASSERT_TRUE(Folder::write(folder.inData("abc.pvq"), kCar, 0640));
+  ASSERT_EQ(::chown(car.constData(), kNobody, 23456), 0);
+  for (const QString& dir : {folder.root(), folder.root() + "/zod", folder.root() + "/zod/shop"})
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder.data()).constData(), 0777), 0);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      ::_exit(3);
+    const CarStore store(folder.data());
+    QByteArray bytes;
+    QString error;
+    ::_exit(store.readCarFile("abc", &bytes, &error) && store.writeBackup("abc", bytes, &error)
+                ? 0
+                : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Folder::read(folder.inData("abc.BAK")), kCar);
+  EXPECT_EQ(Folder::ownerOf(folder.inData("abc.BAK")), "65534:65534");
+  EXPECT_EQ(Folder::permissionsOf(folder.inData("abc.BAK")), mode_t(0600));
+}
 
 // The longest name that fits saves as often as the user likes: the
 // temporary file's name does not grow with it.

@@ -51,22 +51,43 @@ bool isReadOnly(const QByteArray& path, const struct stat& status) {
   return !(status.st_mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0;
 }
 
-// The permission bits the new file gets, or nothing for the default.
-std::optional<mode_t> newFileMode(const ReplaceOptions& options,
-                                  const std::optional<mode_t>& replacedMode) {
+// Whose the new file is and what its permission bits are; nothing for a
+// file of this process's with the default bits.
+struct Attributes {
+  mode_t mode;
+  uid_t owner;
+  gid_t group;
+};
+
+std::optional<Attributes> newFileAttributes(const ReplaceOptions& options,
+                                            const std::optional<struct stat>& replaced) {
   struct stat status;
   if (!options.permissionsFrom.isEmpty() &&
       ::stat(QFile::encodeName(options.permissionsFrom).constData(), &status) == 0 &&
       S_ISREG(status.st_mode))
-    return (status.st_mode & 0777) | S_IWUSR;
-  if (replacedMode) return *replacedMode & 0777;
+    return Attributes{(status.st_mode & 0777) | S_IWUSR, status.st_uid, status.st_gid};
+  if (replaced) return Attributes{replaced->st_mode & 0777, replaced->st_uid, replaced->st_gid};
   return std::nullopt;
+}
+
+// The bits mean what they meant only for the same owner and group. Only a
+// privileged process may give a file away, and a process may give it only
+// its own groups; where the group cannot be kept, the group loses its
+// access rather than pass it to another group (a copy of a file of group
+// "shadow" must not become readable by group "users").
+bool applyAttributes(int fd, Attributes attributes, QString* reason) {
+  if (::fchown(fd, attributes.owner, attributes.group) != 0 &&
+      ::fchown(fd, uid_t(-1), attributes.group) != 0)
+    attributes.mode &= ~mode_t(S_IRWXG);
+  if (::fchmod(fd, attributes.mode) == 0) return true;
+  *reason = QStringLiteral("cannot set the new file's permissions: ") + qt_error_string(errno);
+  return false;
 }
 
 // What is at `path` and what replacing it takes: the path to rename onto
 // (the file a followed link leads to) and the bits of the file replaced.
 bool inspectTarget(const QString& path, AtLink atLink, QString* target,
-                   std::optional<mode_t>* replacedMode, QString* reason) {
+                   std::optional<struct stat>* replaced, QString* reason) {
   *target = path;
   struct stat status;
   if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
@@ -94,7 +115,7 @@ bool inspectTarget(const QString& path, AtLink atLink, QString* target,
     *reason = QStringLiteral("the file is read-only");
     return false;
   }
-  *replacedMode = status.st_mode;
+  *replaced = status;
   return true;
 }
 
@@ -117,12 +138,9 @@ int createTemporaryFile(const QByteArray& folder, bool privateFirst, QByteArray*
   return -1;
 }
 
-bool writeTemporaryFile(int fd, const QByteArray& bytes, const std::optional<mode_t>& mode,
-                        QString* reason) {
-  if (mode && ::fchmod(fd, *mode) != 0) {
-    *reason = QStringLiteral("cannot set the new file's permissions: ") + qt_error_string(errno);
-    return false;
-  }
+bool writeTemporaryFile(int fd, const QByteArray& bytes,
+                        const std::optional<Attributes>& attributes, QString* reason) {
+  if (attributes && !applyAttributes(fd, *attributes, reason)) return false;
   const qint64 written = writeAll(fd, bytes.constData(), bytes.size());
   if (written != bytes.size()) {
     *reason = QStringLiteral("wrote only %1 of %2 bytes (%3)")
@@ -141,20 +159,20 @@ bool writeTemporaryFile(int fd, const QByteArray& bytes, const std::optional<mod
 bool replaceFileSafely(const QString& path, const QByteArray& bytes, const ReplaceOptions& options,
                        QString* reason) {
   QString target;
-  std::optional<mode_t> replacedMode;
-  if (!inspectTarget(path, options.atLink, &target, &replacedMode, reason)) return false;
+  std::optional<struct stat> replaced;
+  if (!inspectTarget(path, options.atLink, &target, &replaced, reason)) return false;
   const QString folder = QFileInfo(target).absolutePath();
   if (!QFileInfo(folder).isDir()) {
     *reason = missingFolderReason(folder);
     return false;
   }
 
-  const std::optional<mode_t> mode = newFileMode(options, replacedMode);
+  const std::optional<Attributes> attributes = newFileAttributes(options, replaced);
   const QByteArray encodedFolder = QFile::encodeName(folder);
   QByteArray temporary;
-  FileDescriptor fd(createTemporaryFile(encodedFolder, mode.has_value(), &temporary, reason));
+  FileDescriptor fd(createTemporaryFile(encodedFolder, attributes.has_value(), &temporary, reason));
   if (!fd.isOpen()) return false;
-  bool written = writeTemporaryFile(fd.get(), bytes, mode, reason);
+  bool written = writeTemporaryFile(fd.get(), bytes, attributes, reason);
   if (fd.close() != 0 && written) {
     *reason = QStringLiteral("cannot write the data to disk: ") + qt_error_string(errno);
     written = false;

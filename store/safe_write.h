@@ -15,7 +15,9 @@ struct ReplaceOptions {
   // When a regular file stands here (links followed), the new file gets
   // its permission bits, with write permission for its owner so that it
   // can be replaced again. Otherwise the new file keeps the bits of the
-  // file it replaces, or gets the default for new files.
+  // file it replaces, or gets the default for new files. On Unix the owner
+  // and group go with the bits where this process may set them; a group it
+  // cannot set loses its access instead.
   QString permissionsFrom;
 };
 
