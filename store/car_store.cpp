@@ -91,8 +91,11 @@ bool CarStore::resolve(const QString& carName, QString* path, QString* reason) c
 }
 
 bool CarStore::resolveCarFile(const QString& carName, QString* path, QString* error) const {
-  QString reason;
-  if (resolve(carName, path, &reason)) return true;
+  QString resolved, reason;
+  if (resolve(carName, &resolved, &reason)) {
+    *path = std::move(resolved);
+    return true;
+  }
   setError(error, "Cannot find car file", carFilePath(carName), reason);
   return false;
 }

@@ -36,8 +36,9 @@ class CarStore {
   // there; otherwise the one file whose name equals it ignoring case by
   // the code page's rule; otherwise the exact name, which a save creates.
   // Fails, naming them, when several files differ from it only in case,
-  // and for a car name that cannot name a file. The backup of a car lies
-  // beside this file, under the same casing, with the extension ".BAK".
+  // and for a car name that cannot name a file, leaving `path` as it was.
+  // The backup of a car lies beside this file, under the same casing,
+  // with the extension ".BAK".
   bool resolveCarFile(const QString& carName, QString* path, QString* error) const;
 
   // The whole car file, byte for byte. A missing file is a failure and is

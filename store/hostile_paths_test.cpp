@@ -601,6 +601,33 @@ TEST(HostileOwnership, BackupOfAForeignGroupsFileLosesTheGroupsAccess) {
   EXPECT_EQ(Folder::permissionsOf(folder.inData("abc.BAK")), mode_t(0600));
 }
 
+// Other callers (a version history, a command line) need the same file
+// that Load and Save use.
+TEST(ResolveCarFile, GivesThePathLoadAndSaveUse) {
+  Folder folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(Folder::write(folder.inData("zkroadster012.pvq"), kCar));
+  ASSERT_TRUE(Folder::write(folder.inData("ABC.pvq"), kCar));
+  ASSERT_TRUE(Folder::write(folder.inData("abc.PVQ"), kCar));
+  const CarStore store(folder.data());
+  QString path, error;
+
+  ASSERT_TRUE(store.resolveCarFile("ZKroadster012", &path, &error)) << error.toStdString();
+  EXPECT_EQ(path, folder.inData("zkroadster012.pvq"));
+  ASSERT_TRUE(store.resolveCarFile("new", &path, &error)) << error.toStdString();
+  EXPECT_EQ(path, folder.inData("new.pvq"));
+
+  path = "unchanged";
+  EXPECT_FALSE(store.resolveCarFile("Abc", &path, &error));
+  EXPECT_EQ(error, "Cannot find car file " + QDir::toNativeSeparators(folder.inData("Abc.pvq")) +
+                       ": 2 files differ from \"Abc.pvq\" only in case (\"ABC.pvq\", "
+                       "\"abc.PVQ\"), and Windows cannot tell them apart; rename or remove all "
+                       "but one");
+  EXPECT_EQ(path, QStringLiteral("unchanged"));
+  EXPECT_FALSE(store.resolveCarFile("../x", &path, &error));
+  EXPECT_EQ(path, QStringLiteral("unchanged"));
+}
+
 // The longest name that fits saves as often as the user likes: the
 // temporary file's name does not grow with it.
 TEST(HostileNames, LongestNameSavesAgainAndLoads) {
