@@ -1,7 +1,7 @@
 #include <QApplication>
-#include <QIcon>
 #include <QProcessEnvironment>
 
+#include "app/app_icon.h"
 #include "app/frm_pvq.h"
 #include "store/car_paths.h"
 #include "store/car_store.h"
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
   pvq::ignoreFileSizeLimitSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("PVQ Rorir"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pvq-rorir.svg")));
+  QApplication::setWindowIcon(pvq::appIcon());
   // Wayland shows the icon of the desktop entry this names, not the one above.
   QGuiApplication::setDesktopFileName(QStringLiteral("pvq-rorir"));
   pvq::CarStore store(pvq::hostDataDirectory(QProcessEnvironment::systemEnvironment()));

@@ -13,3 +13,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Qt cross-built for Windows (scripts/windows-qt) lives outside the MinGW
+# root; its packages are found there, its host tools (moc, rcc) come from
+# the build machine's own Qt of the same version.
+if(DEFINED ENV{PVQ_QT_WINDOWS})
+  list(APPEND CMAKE_FIND_ROOT_PATH "$ENV{PVQ_QT_WINDOWS}")
+  list(APPEND CMAKE_PREFIX_PATH "$ENV{PVQ_QT_WINDOWS}")
+endif()
+set(QT_HOST_PATH /usr CACHE PATH "The build machine's Qt, for its host tools")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+
+# Test programs run under Wine.
+find_program(PVQ_WINE wine)
+if(PVQ_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PVQ_WINE})
+endif()

@@ -1,65 +1,74 @@
 #include "table/column_table.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
 namespace pvq {
 
-namespace {
-
-[[noreturn]] void throwPastEnd(std::size_t row, int c, std::size_t count) {
+void ColumnTable::throwPastEnd(std::size_t row, int c, std::size_t count) {
   throw std::out_of_range("row " + std::to_string(row) + " is past the end of column " +
                           std::to_string(c) + " (" + std::to_string(count) + " entries)");
 }
-
-}  // namespace
 
 void ColumnTable::throwBadColumn(int c) {
   throw std::out_of_range("column " + std::to_string(c) + " is outside 0 to 11");
 }
 
-ColumnTable::Span ColumnTable::store(Column& col, std::string_view text) {
-  const Span span{col.bytes.size(), text.size()};
-  // Copying a cell of the same column: the buffer may move while it grows,
-  // so append from the buffer by offset rather than through the view.
-  const auto* begin = col.bytes.data();
-  const auto* end = begin + col.bytes.size();
+void ColumnTable::throwFull(int c) {
+  throw std::length_error("column " + std::to_string(c) + " already holds " +
+                          std::to_string(kMaxEntries) + " entries");
+}
+
+void ColumnTable::throwPastText(std::size_t offset, std::size_t length) {
+  throw std::out_of_range("the run of " + std::to_string(length) + " bytes at " +
+                          std::to_string(offset) + " is past the end of the text");
+}
+
+ColumnTable::Span ColumnTable::store(std::string_view text) {
+  const Span span{bytes_.size(), text.size()};
+  // Copying a cell of this table: the buffer may move while it grows, so
+  // append from the buffer by offset rather than through the view.
+  const auto* begin = bytes_.data();
+  const auto* end = begin + bytes_.size();
   if (!text.empty() && std::less_equal<>()(begin, text.data()) && std::less<>()(text.data(), end))
-    col.bytes.append(col.bytes, static_cast<std::size_t>(text.data() - begin), text.size());
+    bytes_.append(bytes_, static_cast<std::size_t>(text.data() - begin), text.size());
   else
-    col.bytes.append(text);
+    bytes_.append(text);
   return span;
 }
 
 void ColumnTable::clear(int c) {
-  Column& col = column(c);
-  col.bytes.clear();
-  col.cells.clear();
+  column_(c).clear();
+  // With every column empty no cell refers to the buffer any more.
+  for (const auto& column : columns_)
+    if (!column.empty()) return;
+  bytes_.clear();
+  textSize_ = 0;
 }
 
 void ColumnTable::clearAll() {
-  for (int c = 0; c < kColumns; ++c) clear(c);
+  for (auto& column : columns_) column.clear();
+  bytes_.clear();
+  textSize_ = 0;
+}
+
+void ColumnTable::takeText(std::string_view text) {
+  clearAll();
+  bytes_.assign(text);
+  textSize_ = text.size();
 }
 
 void ColumnTable::append(int c, std::string_view text) {
-  Column& col = column(c);
-  if (col.cells.size() >= kMaxEntries)
-    throw std::length_error("column " + std::to_string(c) + " already holds " +
-                            std::to_string(kMaxEntries) + " entries");
-  col.cells.push_back(store(col, text));
-}
-
-std::string_view ColumnTable::cell(std::size_t row, int c) const {
-  const Column& col = column(c);
-  if (row >= col.cells.size()) throwPastEnd(row, c, col.cells.size());
-  const Span span = col.cells[row];
-  return std::string_view(col.bytes).substr(span.offset, span.length);
+  auto& cells = column_(c);
+  if (cells.size() >= kMaxEntries) throwFull(c);
+  cells.push_back(store(text));
 }
 
 void ColumnTable::setCell(std::size_t row, int c, std::string_view text) {
-  Column& col = column(c);
-  if (row >= col.cells.size()) throwPastEnd(row, c, col.cells.size());
-  col.cells[row] = store(col, text);
+  auto& cells = column_(c);
+  if (row >= cells.size()) throwPastEnd(row, c, cells.size());
+  cells[row] = store(text);
 }
 
 std::optional<MissingCell> ColumnTable::firstMissingCell() const {
@@ -76,14 +85,17 @@ std::optional<MissingCell> ColumnTable::firstMissingCell() const {
   return first;
 }
 
-void ColumnTable::reserve(std::size_t rowsPerColumn) {
-  for (auto& col : columns_) col.cells.reserve(rowsPerColumn);
+std::size_t ColumnTable::cellBytes(std::size_t rows) const {
+  std::size_t bytes = 0;
+  for (const auto& column : columns_) {
+    const std::size_t n = std::min(rows, column.size());
+    for (std::size_t r = 0; r < n; ++r) bytes += column[r].length;
+  }
+  return bytes;
 }
 
-std::size_t ColumnTable::storedBytes() const {
-  std::size_t bytes = 0;
-  for (const auto& col : columns_) bytes += col.bytes.size();
-  return bytes;
+void ColumnTable::reserve(std::size_t rowsPerColumn) {
+  for (auto& column : columns_) column.reserve(rowsPerColumn);
 }
 
 std::string describeMissingCell(const MissingCell& missing) {

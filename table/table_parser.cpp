@@ -1,6 +1,12 @@
 #include "table/table_parser.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PVQ_SCAN_SSE2 1
+#endif
 
 namespace pvq {
 
@@ -10,6 +16,33 @@ bool fail(std::string* error, std::string why, TextSpan* stop, TextSpan at) {
   if (error) *error = std::move(why);
   if (stop) *stop = at;
   return false;
+}
+
+// Calls `found(i)` for every position i in [from, to) that holds `a` or
+// `b`, in ascending order, until it returns false; returns false then.
+// Sixteen bytes are compared at a time where the processor can: a car
+// file's cells are a few bytes long, so a call per cell to a library
+// search would cost more than the search.
+template <typename Found>
+bool forEachSeparator(const char* text, std::size_t from, std::size_t to, char a, char b,
+                      Found&& found) {
+  std::size_t i = from;
+#ifdef PVQ_SCAN_SSE2
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  for (; i + 16 <= to; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    auto mask = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb))));
+    while (mask != 0) {
+      if (!found(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return false;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i < to; ++i)
+    if ((text[i] == a || text[i] == b) && !found(i)) return false;
+  return true;
 }
 
 }  // namespace
@@ -37,11 +70,20 @@ bool parseTableText(std::string_view text, std::string_view rowSeparator, Column
                 stop, {std::min<std::size_t>(1, length), 0});
   }
 
+  table.takeText(text);
+  // A column holds at most kMaxEntries cells, and a cell takes at least its
+  // separator's byte.
+  table.reserve(std::min(ColumnTable::kMaxEntries, length / ColumnTable::kColumns + 1));
+
+  // Cells go to the columns in turn, so the first cell with no room is
+  // the one after twelve full columns, and it would go to column 0.
+  constexpr std::size_t kMostCells = ColumnTable::kColumns * ColumnTable::kMaxEntries;
+  std::size_t cells = 0;
   std::size_t last = 0;
   int column = 0;
   auto dealCell = [&](std::size_t end) {
     const std::size_t start = last + 1;
-    if (table.count(column) >= ColumnTable::kMaxEntries) {
+    if (cells == kMostCells) {
       return fail(error,
                   "the text holds more than " + std::to_string(ColumnTable::kMaxEntries) +
                       " rows; the cell at position " + std::to_string(start) + " would be row " +
@@ -49,17 +91,14 @@ bool parseTableText(std::string_view text, std::string_view rowSeparator, Column
                       std::to_string(column),
                   stop, {start, end - start});
     }
-    table.append(column, text.substr(start, end - start));
+    table.appendFromText(column, start, end - start);
+    ++cells;
     last = end;
     column = column == ColumnTable::kColumns - 1 ? 0 : column + 1;
     return true;
   };
 
-  const char* chars = text.data();
-  for (std::size_t i = 1; i < length; ++i) {
-    const char c = chars[i];
-    if ((c == ',' || c == separatorChar) && !dealCell(i)) return false;
-  }
+  if (!forEachSeparator(text.data(), 1, length, ',', separatorChar, dealCell)) return false;
   if (separatorAtEnd && length > 0 && !dealCell(length)) return false;
   if (stop) *stop = {length, 0};
   return true;
