@@ -40,6 +40,7 @@ QString backupBeside(const QString& carFile) {
          QLatin1String(kBackupFileExtension);
 }
 
+#ifndef Q_OS_WIN
 // An archive can hold any number of casings of one name; the message box
 // names a few.
 QString differInCaseReason(const QString& fileName, const QStringList& names) {
@@ -53,6 +54,7 @@ QString differInCaseReason(const QString& fileName, const QStringList& names) {
       .arg(names.size())
       .arg(fileName, quoted.join(QStringLiteral(", ")));
 }
+#endif
 
 }  // namespace
 
