@@ -58,8 +58,9 @@ QString differInCaseReason(const QString& fileName, const QStringList& names) {
 
 }  // namespace
 
-CarStore::CarStore(QString hostDataDirectory)
-    : dataDirectory_(withTrailingSeparator(std::move(hostDataDirectory))) {}
+CarStore::CarStore(QString hostDataDirectory, std::optional<VersionHistory> history)
+    : dataDirectory_(withTrailingSeparator(std::move(hostDataDirectory))),
+      history_(std::move(history)) {}
 
 QString CarStore::carFilePath(const QString& carName) const {
   return dataDirectory_ + carName + QLatin1String(kCarFileExtension);
@@ -134,18 +135,61 @@ bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes, QStr
   return true;
 }
 
-bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QString* error) const {
+bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QString* error,
+                           QString* historyProblem) const {
   static constexpr char kOperation[] = "Cannot save car file";
+  if (historyProblem) historyProblem->clear();
   QString path, reason;
   if (!resolve(carName, &path, &reason)) {
     setError(error, kOperation, carFilePath(carName), reason);
     return false;
   }
+  // A text without a row is what the box holds before any load or after a
+  // failed one; written out it would wipe the car.
+  const QFileInfo existing(path);
+  if (bytes.size() <= 1 && existing.isFile() && existing.size() > 1) {
+    setError(error, kOperation, path,
+             QStringLiteral("the text holds no row, and it does not replace a car file of %1 "
+                            "bytes. Load the car, or put an earlier version in the text box, "
+                            "and save again.")
+                 .arg(existing.size()));
+    return false;
+  }
+  QString problem;
+  if (!keepReplacedVersion(carName, &problem) && historyProblem) *historyProblem = problem;
   if (!replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason)) {
     setError(error, kOperation, path, reason);
     return false;
   }
   return true;
+}
+
+QString CarStore::carFileName(const QString& carName) const {
+  QString path, reason;
+  if (resolve(carName, &path, &reason)) return path.mid(dataDirectory_.size());
+  return carName + QLatin1String(kCarFileExtension);
+}
+
+std::optional<CarHistory> CarStore::carHistory(const QString& carName) const {
+  if (!history_ || !carNameProblem(carName).isEmpty()) return std::nullopt;
+  return history_->car(dataDirectory_, carFileName(carName));
+}
+
+bool CarStore::keepLoadedVersion(const QString& carName, const QByteArray& bytes,
+                                 QString* problem) const {
+  const std::optional<CarHistory> history = carHistory(carName);
+  return !history || history->keep(bytes, VersionKind::Loaded, problem);
+}
+
+// The file as it is on disk now, which may differ from what the last load
+// read: another program may have changed it since.
+bool CarStore::keepReplacedVersion(const QString& carName, QString* problem) const {
+  const std::optional<CarHistory> history = carHistory(carName);
+  QString path, reason;
+  if (!history || !resolve(carName, &path, &reason) || !QFileInfo(path).isFile()) return true;
+  QByteArray bytes;
+  if (!readCarFile(carName, &bytes, problem)) return false;
+  return history->keep(bytes, VersionKind::ReplacedBySave, problem);
 }
 
 }  // namespace pvq

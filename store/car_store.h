@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+
+#include "store/version_history.h"
 
 namespace pvq {
 
@@ -22,9 +25,13 @@ inline constexpr qint64 kLargestCarFileBytes = kMostCarRows * kLongestCarRowByte
 // directory at a path is refused, named. A car file may be a symbolic link
 // to a regular file, read and saved through; a link at the backup's path
 // is replaced, never followed.
+//
+// With a version history, the store keeps the bytes of every load (when
+// asked to) and of every car file a save replaces. A history that cannot be
+// written never stops a load or a save; it is reported on its own.
 class CarStore {
  public:
-  explicit CarStore(QString hostDataDirectory);
+  explicit CarStore(QString hostDataDirectory, std::optional<VersionHistory> history = {});
 
   const QString& dataDirectory() const { return dataDirectory_; }
   // The paths by the plain rule: folder, car name, extension.
@@ -51,12 +58,34 @@ class CarStore {
 
   // Replaces (or creates) the car file with exactly `bytes`, atomically. A
   // read-only car file is refused; the data directory is never created.
-  bool saveCarFile(const QString& carName, const QByteArray& bytes, QString* error) const;
+  // A text of at most one byte, which holds no row, never replaces a car
+  // file of more bytes. The file about to be replaced is kept in the
+  // history first; when that fails the save goes on, and `historyProblem`
+  // says why (it is left empty otherwise).
+  bool saveCarFile(const QString& carName, const QByteArray& bytes, QString* error,
+                   QString* historyProblem) const;
+  bool saveCarFile(const QString& carName, const QByteArray& bytes, QString* error) const {
+    return saveCarFile(carName, bytes, error, nullptr);
+  }
+
+  // The name of the car's file in the data directory; the car's versions
+  // are kept under this name.
+  QString carFileName(const QString& carName) const;
+
+  // The car's versions; nothing when the store keeps no history or the
+  // name cannot name a file.
+  std::optional<CarHistory> carHistory(const QString& carName) const;
+
+  // Keeps `bytes`, just read from the car file, as a loaded version. True,
+  // doing nothing, without a history.
+  bool keepLoadedVersion(const QString& carName, const QByteArray& bytes, QString* problem) const;
 
  private:
   bool resolve(const QString& carName, QString* path, QString* reason) const;
+  bool keepReplacedVersion(const QString& carName, QString* problem) const;
 
   QString dataDirectory_;
+  std::optional<VersionHistory> history_;
 };
 
 }  // namespace pvq

@@ -614,6 +614,8 @@ TEST(ResolveCarFile, GivesThePathLoadAndSaveUse) {
 
   ASSERT_TRUE(store.resolveCarFile("ZKroadster012", &path, &error)) << error.toStdString();
   EXPECT_EQ(path, folder.inData("zkroadster012.pvq"));
+  // The car's versions are kept under the name of the file it is.
+  EXPECT_EQ(store.carFileName("ZKroadster012"), QStringLiteral("zkroadster012.pvq"));
   ASSERT_TRUE(store.resolveCarFile("new", &path, &error)) << error.toStdString();
   EXPECT_EQ(path, folder.inData("new.pvq"));
 

@@ -61,6 +61,7 @@ struct Attributes {
 
 std::optional<Attributes> newFileAttributes(const ReplaceOptions& options,
                                             const std::optional<struct stat>& replaced) {
+  if (options.ownerOnly) return Attributes{S_IRUSR | S_IWUSR, ::geteuid(), ::getegid()};
   struct stat status;
   if (!options.permissionsFrom.isEmpty() &&
       ::stat(QFile::encodeName(options.permissionsFrom).constData(), &status) == 0 &&

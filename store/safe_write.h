@@ -19,6 +19,9 @@ struct ReplaceOptions {
   // and group go with the bits where this process may set them; a group it
   // cannot set loses its access instead.
   QString permissionsFrom;
+  // The new file is for its owner alone (0600 on Unix) from the moment it
+  // is made; this wins over permissionsFrom.
+  bool ownerOnly = false;
 };
 
 // Replaces (or creates) the file at `path` with exactly `bytes`: a complete
