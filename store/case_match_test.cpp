@@ -22,8 +22,6 @@ struct UpperCase : pvq::test::Labelled {
   const char16_t* upper;
 };
 
-void PrintTo(const UpperCase& c, std::ostream* os) { *os << c.label; }
-
 class CodePageUpperCaseTest : public testing::TestWithParam<UpperCase> {};
 
 TEST_P(CodePageUpperCaseTest, UpperCasesAsTheCodePageDoes) {

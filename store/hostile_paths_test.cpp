@@ -127,9 +127,6 @@ struct HostileCase : pvq::test::Labelled {
   void (*check)(const Folder&);
 };
 
-// Named by its label when it fails, not dumped as bytes.
-void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
-
 class HostilePathTest : public testing::TestWithParam<HostileCase> {
  protected:
   QString expectedError() const {
