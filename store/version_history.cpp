@@ -62,7 +62,6 @@ bool fail(QString* error, const QString& what, const QString& folder, const QStr
 #ifdef Q_OS_UNIX
 constexpr QFile::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFile::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFile::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                        QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                        QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -202,9 +201,6 @@ bool CarHistory::keepLocked(const QByteArray& bytes, VersionKind kind, QString* 
   // A version is the tool's own file: a link at its name is replaced, and
   // nobody else may read it at any moment.
   if (!replaceFileSafely(path, bytes, {AtLink::kTakeAsItIs, {}, true}, reason)) return false;
-#ifdef Q_OS_WIN
-  QFile::setPermissions(path, kOwnerOnlyFile);
-#endif
   if (stored) *stored = true;
   return prune(reason);
 }
