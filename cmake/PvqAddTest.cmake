@@ -15,6 +15,16 @@ set(PVQ_TEST_ENVIRONMENT
   "LANG=C.UTF-8"
   "LC_ALL=C.UTF-8")
 
+# Wine hands a Windows program the QT_ variables only under a WINE prefix,
+# so that the build machine's Qt settings do not reach it by accident.
+if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine")
+  foreach(variable IN LISTS PVQ_TEST_ENVIRONMENT)
+    if(variable MATCHES "^QT_")
+      list(APPEND PVQ_TEST_ENVIRONMENT "WINE${variable}")
+    endif()
+  endforeach()
+endif()
+
 function(pvq_add_test program)
   cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "SOURCES;LIBRARIES")
   add_executable(${program} ${arg_SOURCES})

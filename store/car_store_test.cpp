@@ -155,8 +155,15 @@ TEST_F(CarStoreTest, LoadOfMissingFileFailsAndCreatesNothing) {
   QByteArray bytes("stale");
   QString error;
   EXPECT_FALSE(CarStore(dataDir_).readCarFile("nope", &bytes, &error));
+#ifdef Q_OS_WIN
+  // The reason is the system's own words, which differ between Windows
+  // versions and languages.
+  EXPECT_TRUE(error.startsWith("Cannot read car file " + native(inData("nope.pvq")) + ": "))
+      << error.toStdString();
+#else
   EXPECT_EQ(error,
             "Cannot read car file " + native(inData("nope.pvq")) + ": No such file or directory");
+#endif
   EXPECT_EQ(bytes, QByteArray());
   EXPECT_EQ(dataEntries(), QStringList());
 }
@@ -189,16 +196,35 @@ TEST_F(CarStoreTest, BackupHoldsTheFileAsAtTheLatestLoad) {
   EXPECT_EQ(dataEntries(), QStringList({"abc.BAK", "abc.pvq"}));
 }
 
-TEST_F(CarStoreTest, EmptyNameUsesBareExtensions) {
+// The file names are the car name and the extension, plainly joined. Windows
+// drops dots and spaces at the end of a file name, but never here, where
+// the extension always follows the name.
+struct PlainNameCase : pvq::test::Labelled {
+  const char* name;
+  QStringList entries;  // what the data folder holds afterwards
+};
+
+class PlainNameTest : public CarStoreTest, public testing::WithParamInterface<PlainNameCase> {};
+
+TEST_P(PlainNameTest, SaveLoadAndBackupUseTheNameAsItStands) {
   const CarStore store(dataDir_);
+  const QString name = QString::fromUtf8(GetParam().name);
   QByteArray bytes;
   QString error;
-  ASSERT_TRUE(store.saveCarFile("", "n,x\n", &error)) << error.toStdString();
-  ASSERT_TRUE(store.readCarFile("", &bytes, &error)) << error.toStdString();
-  ASSERT_TRUE(store.writeBackup("", bytes, &error)) << error.toStdString();
+  ASSERT_TRUE(store.saveCarFile(name, "n,x\n", &error)) << error.toStdString();
+  ASSERT_TRUE(store.readCarFile(name, &bytes, &error)) << error.toStdString();
+  ASSERT_TRUE(store.writeBackup(name, bytes, &error)) << error.toStdString();
   EXPECT_EQ(bytes, "n,x\n");
-  EXPECT_EQ(dataEntries(), QStringList({".BAK", ".pvq"}));
+  EXPECT_EQ(dataEntries(), GetParam().entries);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PlainNameTest,
+    testing::Values(PlainNameCase{"empty_name", "", {".BAK", ".pvq"}},
+                    PlainNameCase{"trailing_dot", "car.", {"car..BAK", "car..pvq"}},
+                    PlainNameCase{"trailing_space", "car ", {"car .BAK", "car .pvq"}},
+                    PlainNameCase{"dots_and_spaces", "car. .", {"car. ..BAK", "car. ..pvq"}}),
+    pvq::test::byLabel);
 
 TEST_F(CarStoreTest, NonAsciiNameWithSpacesIsTheFileNameInUtf8) {
   const CarStore store(dataDir_);
@@ -235,7 +261,10 @@ class BadNameTest : public CarStoreTest, public testing::WithParamInterface<BadN
     writeRaw(root_.path() + "/zod/shop/x.pvq", "outside");
     writeRaw(root_.path() + "/x.pvq", "outside");
     writeRaw(inData("x.pvq"), "inside");
+#ifndef Q_OS_WIN
+    // On Windows no file can have this name: it opens the console device.
     writeRaw(inData("con.pvq"), "inside");
+#endif
   }
 
   void expectRefused(const char* operation, const char* extension, const QString& error) const {
@@ -575,6 +604,49 @@ INSTANTIATE_TEST_SUITE_P(Writes, ReplaceTest,
                                                      "Cannot save car file"},
                                          ReplaceCase{"backup", &CarStore::writeBackup, ".BAK",
                                                      "Cannot write backup file"}));
+
+#ifdef Q_OS_WIN
+// ---------------------------------------------------------------------------
+// The data folder itself, c:\zod\shop\mtl\, through the Windows file APIs.
+// Only where scripts/windows-test says the machine is a throwaway Wine
+// prefix: never in the car folder of someone's game.
+
+TEST(WindowsDataFolder, LoadBackupAndSaveThere) {
+  if (qEnvironmentVariable("PVQ_TEST_REAL_DATA_FOLDER") != u"1")
+    GTEST_SKIP() << "set PVQ_TEST_REAL_DATA_FOLDER=1 in a throwaway Wine prefix to run this";
+  const QString dir = hostDataDirectory(QProcessEnvironment::systemEnvironment());
+  ASSERT_EQ(dir, QStringLiteral("c:\\zod\\shop\\mtl\\"));
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const CarStore store(dir);
+  const QString car = QStringLiteral("pvqtest");
+  const QByteArray original = "nzz,a,b,c,d,e,f,g,h,i,j,k\r\n";
+  writeRaw(dir + car + ".pvq", original);
+
+  QByteArray bytes;
+  QString error;
+  ASSERT_TRUE(store.readCarFile(car, &bytes, &error)) << error.toStdString();
+  EXPECT_EQ(bytes, original);
+  ASSERT_TRUE(store.writeBackup(car, bytes, &error)) << error.toStdString();
+  EXPECT_EQ(readRaw(dir + car + ".BAK"), original);
+  ASSERT_TRUE(store.saveCarFile(car, "nsaved\r\n", &error)) << error.toStdString();
+  EXPECT_EQ(readRaw(dir + car + ".pvq"), "nsaved\r\n");
+
+  // Windows marks a file read-only with an attribute, not permission bits.
+  ASSERT_TRUE(QFile::setPermissions(dir + car + ".pvq", QFile::ReadOwner | QFile::ReadUser));
+  EXPECT_FALSE(store.saveCarFile(car, "nagain\r\n", &error));
+  EXPECT_TRUE(error.endsWith("the file is read-only")) << error.toStdString();
+  EXPECT_EQ(readRaw(dir + car + ".pvq"), "nsaved\r\n");
+  ASSERT_TRUE(QFile::setPermissions(dir + car + ".pvq", QFile::ReadOwner | QFile::WriteOwner));
+
+  // Device names open a device whatever the extension: never read or written.
+  for (const char* device : {"CON", "com1", "nul"}) {
+    EXPECT_FALSE(store.readCarFile(QString::fromLatin1(device), &bytes, &error)) << device;
+    EXPECT_TRUE(error.contains("names the Windows device")) << error.toStdString();
+  }
+
+  for (const char* extension : {".pvq", ".BAK"}) QFile::remove(dir + car + extension);
+}
+#endif
 
 }  // namespace
 }  // namespace pvq

@@ -237,8 +237,14 @@ QString VersionHistory::defaultRoot() {
 
 QString VersionHistory::dataFolderName(const QString& dataDirectory) {
   const QString path =
-      QDir::cleanPath(QDir(QDir::fromNativeSeparators(dataDirectory)).absolutePath());
-  const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256);
+      QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(dataDirectory)).absoluteFilePath());
+#ifdef Q_OS_WIN
+  // One folder whatever the case it is written in, as Windows sees it.
+  const QByteArray key = path.toCaseFolded().toUtf8();
+#else
+  const QByteArray key = path.toUtf8();
+#endif
+  const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
 
   // The end of the path is what tells folders apart to a reader.
   constexpr qsizetype kReadableLength = 48;

@@ -94,9 +94,17 @@ TEST_F(VersionHistoryTest, FoldersAreOneForEachDataFolderAndCarFile) {
   keep(car("/games/b/mtl", "abc.pvq"), "n,b\n");
   keep(car("/games/a/mtl", "ABC.pvq"), "n,upper\n");
 
-  EXPECT_EQ(listed(car("/games/a/mtl/", "abc.pvq")), std::vector<std::string>{"loaded:n,a\n"});
   EXPECT_EQ(listed(car("/games/b/mtl/", "abc.pvq")), std::vector<std::string>{"loaded:n,b\n"});
+#ifdef Q_OS_WIN
+  // Windows names files ignoring case: abc.pvq and ABC.pvq are one car
+  // file, with one history.
+  const std::vector<std::string> both = {"loaded:n,upper\n", "loaded:n,a\n"};
+  EXPECT_EQ(listed(car("/games/a/mtl/", "abc.pvq")), both);
+  EXPECT_EQ(listed(car("/games/a/mtl/", "ABC.pvq")), both);
+#else
+  EXPECT_EQ(listed(car("/games/a/mtl/", "abc.pvq")), std::vector<std::string>{"loaded:n,a\n"});
   EXPECT_EQ(listed(car("/games/a/mtl/", "ABC.pvq")), std::vector<std::string>{"loaded:n,upper\n"});
+#endif
   EXPECT_EQ(car("/games/a/mtl/").folder(),
             root() + '/' + VersionHistory::dataFolderName("/games/a/mtl") + "/abc.pvq");
   EXPECT_EQ(QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
@@ -105,13 +113,21 @@ TEST_F(VersionHistoryTest, FoldersAreOneForEachDataFolderAndCarFile) {
 struct FolderNameCase : pvq::test::Labelled {
   const char* dataDirectory;
   const char* readable;  // what the name begins with, before the hash
+  bool keepsOnlyTheEnd = false;  // the path is too long to be read whole
 };
 
 class DataFolderNameTest : public testing::TestWithParam<FolderNameCase> {};
 
 TEST_P(DataFolderNameTest, ReadsAsThePathAndEndsInAHash) {
-  const QString name = VersionHistory::dataFolderName(GetParam().dataDirectory);
-  const QString readable = QString::fromUtf8(GetParam().readable);
+  QString directory = QString::fromUtf8(GetParam().dataDirectory);
+  QString readable = QString::fromUtf8(GetParam().readable);
+#ifdef Q_OS_WIN
+  // Every data folder there is on a drive, which the name reads from too
+  // ("C:/" as "C-") unless the path is too long to be read whole.
+  directory.prepend("C:");
+  if (!GetParam().keepsOnlyTheEnd) readable.prepend("C-");
+#endif
+  const QString name = VersionHistory::dataFolderName(directory);
   EXPECT_TRUE(name.startsWith(readable)) << str(name);
   EXPECT_EQ(name.size(), readable.size() + 8) << str(name);
   EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9_][A-Za-z0-9._-]*$").match(name).hasMatch())
@@ -129,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderNameCase{
                         "long_path_keeps_its_end",
                         "/home/u/a-very-long-folder-name-that-goes-on/and-on-and-on/zod/shop/mtl",
-                        "name-that-goes-on-and-on-and-on-zod-shop-mtl-"},
+                        "name-that-goes-on-and-on-and-on-zod-shop-mtl-", true},
                     FolderNameCase{"root", "/", ""}),
     pvq::test::byLabel);
 
@@ -141,6 +157,11 @@ TEST(DataFolderName, TellsFoldersApartAndIgnoresTheTrailingSeparator) {
   // Same readable end, different folders.
   EXPECT_NE(VersionHistory::dataFolderName("/x/My Games/mtl"),
             VersionHistory::dataFolderName("/x/My-Games/mtl"));
+#ifdef Q_OS_WIN
+  // Windows names folders ignoring case, and so does the history.
+  EXPECT_EQ(VersionHistory::dataFolderName("c:\\zod\\shop\\mtl\\").right(8),
+            VersionHistory::dataFolderName("C:/ZOD/shop/MTL").right(8));
+#endif
 }
 
 struct DedupCase : pvq::test::Labelled {
