@@ -145,6 +145,9 @@ void frmPVQ::buildControls() {
   connect(cmdWrite, &QPushButton::clicked, this, &frmPVQ::cmdWrite_Click);
   // Only the user's edits count as a change of the car name.
   connect(txtCar, &QLineEdit::textEdited, this, &frmPVQ::txtCar_Change);
+  // The box's own menu, with the car's earlier versions added.
+  txtPVQ->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(txtPVQ, &QWidget::customContextMenuRequested, this, &frmPVQ::txtPVQ_ContextMenu);
   // Typing cannot enter LF or CR here, but pasting can: show them visibly
   // so the separator in the box is the separator in use.
   connect(Text3, &QLineEdit::textChanged, this, [this](const QString& text) {

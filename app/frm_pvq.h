@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace pvq {
@@ -61,6 +62,13 @@ class frmPVQ : public QWidget {
   // the parse fails; the caret is placed as the parse leaves it.
   bool listboxfiller(QString* error);
 
+  // The table text's context menu: the box's own, then the car's earlier
+  // versions. The caller owns it.
+  QMenu* tableTextMenu();
+  // Lets the user pick one of the car's kept versions and puts it in the
+  // table text; the car file is untouched until a save.
+  void showEarlierVersions();
+
  private slots:
   void cmdLoad_Click();
   void cmdSave_Click();
@@ -69,9 +77,13 @@ class frmPVQ : public QWidget {
   void lstNeighbors_Click(int row);
   void cmdWrite_Click();
   void txtCar_Change();
+  void txtPVQ_ContextMenu(const QPoint& position);
 
  private:
   void buildControls();
+  // The load itself; a version the history could not keep is reported
+  // only once it has ended.
+  void loadCar(QString* historyProblem);
   void selectNeighbour(int row);
   // The row separator as car-file bytes; nothing when Text3 holds a
   // character car files cannot store (`error` says which).

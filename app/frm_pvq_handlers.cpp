@@ -31,6 +31,10 @@ const QString kSaveFailed = QStringLiteral(
     "gone wrong to get it.");
 const QString kSaveSucceeded = QStringLiteral("Save successful");
 const QString kDone = QStringLiteral("Done");
+const QString kLoadNotKept =
+    QStringLiteral("The car file as loaded could not be kept in the version history.");
+const QString kReplacedNotKept =
+    QStringLiteral("The car file this save replaced could not be kept in the version history: ");
 
 QString fromBytes(std::string_view bytes) { return pvq::decodeCodePage(bytes); }
 
@@ -84,6 +88,12 @@ bool frmPVQ::listboxfiller(QString* error) {
 }
 
 void frmPVQ::cmdLoad_Click() {
+  QString historyProblem;
+  loadCar(&historyProblem);
+  if (!historyProblem.isEmpty()) dialogs_->message(kLoadNotKept, historyProblem);
+}
+
+void frmPVQ::loadCar(QString* historyProblem) {
   carNameChanged = 0;
   Frame3->setTitle(QStringLiteral("Current PVQ File For: ") + txtCar->text());
   lstCOlors->clear();
@@ -97,6 +107,7 @@ void frmPVQ::cmdLoad_Click() {
   QByteArray bytes;
   QString error;
   if (!store_.readCarFile(carName, &bytes, &error)) return dialogs_->message(kLoadFailed, error);
+  store_.keepLoadedVersion(carName, bytes, historyProblem);
   txtPVQ->setTableText(fromBytes(std::string_view(bytes.constData(), bytes.size())));
   if (!store_.writeBackup(carName, bytes, &error)) return dialogs_->message(kLoadFailed, error);
   txtPrefix->setText(dialogs_->askText(kPrefixPrompt));
@@ -110,9 +121,14 @@ void frmPVQ::cmdSave_Click() {
   const auto text = toBytes(txtPVQ->tableText(), QStringLiteral("The table text"), &error);
   if (!text) return dialogs_->message(kSaveFailed, error);
   const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
-  if (!store_.saveCarFile(txtCar->text(), bytes, &error))
-    return dialogs_->message(kSaveFailed, error);
-  dialogs_->message(kSaveSucceeded);
+  QString historyProblem;
+  const bool saved = store_.saveCarFile(txtCar->text(), bytes, &error, &historyProblem);
+  // The closing box says, in its second line, when the replaced file was
+  // not kept.
+  QStringList details;
+  if (!saved) details << error;
+  if (!historyProblem.isEmpty()) details << kReplacedNotKept + historyProblem;
+  dialogs_->message(saved ? kSaveSucceeded : kSaveFailed, details.join(u'\n'));
 }
 
 void frmPVQ::cmdColor_Click() {

@@ -12,7 +12,9 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(pvq::appIcon());
   // Wayland shows the icon of the desktop entry this names, not the one above.
   QGuiApplication::setDesktopFileName(QStringLiteral("pvq-rorir"));
-  pvq::CarStore store(pvq::hostDataDirectory(QProcessEnvironment::systemEnvironment()));
+  // The application's name, set above, names the history's folder.
+  pvq::CarStore store(pvq::hostDataDirectory(QProcessEnvironment::systemEnvironment()),
+                      pvq::VersionHistory(pvq::VersionHistory::defaultRoot()));
   frmPVQ window(std::move(store));
   window.show();
   return QApplication::exec();

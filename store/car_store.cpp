@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <utility>
 
 #include "store/car_paths.h"
@@ -43,8 +44,9 @@ bool replaceNamedFile(const char* operation, const QString& carName, const QStri
 
 }  // namespace
 
-CarStore::CarStore(QString hostDataDirectory)
-    : dataDirectory_(withTrailingSeparator(std::move(hostDataDirectory))) {}
+CarStore::CarStore(QString hostDataDirectory, std::optional<VersionHistory> history)
+    : dataDirectory_(withTrailingSeparator(std::move(hostDataDirectory))),
+      history_(std::move(history)) {}
 
 QString CarStore::carFilePath(const QString& carName) const {
   return dataDirectory_ + carName + QLatin1String(kCarFileExtension);
@@ -83,8 +85,54 @@ bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes, QStr
                           error);
 }
 
-bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QString* error) const {
-  return replaceNamedFile("Cannot save car file", carName, carFilePath(carName), bytes, error);
+bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QString* error,
+                           QString* historyProblem) const {
+  static constexpr char kOperation[] = "Cannot save car file";
+  if (historyProblem) historyProblem->clear();
+  const QString path = carFilePath(carName);
+  if (const QString problem = carNameProblem(carName); !problem.isEmpty()) {
+    setError(error, kOperation, path, problem);
+    return false;
+  }
+  // A text without a row is what the box holds before any load or after a
+  // failed one; written out it would wipe the car.
+  const QFileInfo existing(path);
+  if (bytes.size() <= 1 && existing.isFile() && existing.size() > 1) {
+    setError(error, kOperation, path,
+             QStringLiteral("the text holds no row, and it does not replace a car file of %1 "
+                            "bytes. Load the car, or put an earlier version in the text box, "
+                            "and save again.")
+                 .arg(existing.size()));
+    return false;
+  }
+  QString problem;
+  if (!keepReplacedVersion(carName, &problem) && historyProblem) *historyProblem = problem;
+  return replaceNamedFile(kOperation, carName, path, bytes, error);
+}
+
+QString CarStore::carFileName(const QString& carName) const {
+  return carName + QLatin1String(kCarFileExtension);
+}
+
+std::optional<CarHistory> CarStore::carHistory(const QString& carName) const {
+  if (!history_ || !carNameProblem(carName).isEmpty()) return std::nullopt;
+  return history_->car(dataDirectory_, carFileName(carName));
+}
+
+bool CarStore::keepLoadedVersion(const QString& carName, const QByteArray& bytes,
+                                 QString* problem) const {
+  const std::optional<CarHistory> history = carHistory(carName);
+  return !history || history->keep(bytes, VersionKind::Loaded, problem);
+}
+
+// The file as it is on disk now, which may differ from what the last load
+// read: another program may have changed it since.
+bool CarStore::keepReplacedVersion(const QString& carName, QString* problem) const {
+  const std::optional<CarHistory> history = carHistory(carName);
+  if (!history || !QFileInfo(carFilePath(carName)).isFile()) return true;
+  QByteArray bytes;
+  if (!readCarFile(carName, &bytes, problem)) return false;
+  return history->keep(bytes, VersionKind::ReplacedBySave, problem);
 }
 
 }  // namespace pvq

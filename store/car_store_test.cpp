@@ -10,9 +10,12 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "store/car_paths.h"
+#include "store/version_history.h"
 #include "testing/labelled_case.h"
 
 #ifdef Q_OS_UNIX
@@ -349,6 +352,154 @@ TEST_P(ReplaceTest, FolderInTheWayFailsAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(error.startsWith(failure(target(), ""))) << error.toStdString();
   EXPECT_EQ(tree(), before);
 }
+
+// ---------------------------------------------------------------------------
+// Version history: what a load read and what a save replaced are kept, and
+// a history that cannot be written stops neither.
+
+class HistoryStoreTest : public CarStoreTest {
+ protected:
+  void SetUp() override {
+    CarStoreTest::SetUp();
+    historyRoot_ = root_.path() + "/history";
+  }
+  CarStore store() const { return CarStore(dataDir_, VersionHistory(historyRoot_)); }
+
+  // "kind:bytes" of every version of the car, newest first.
+  std::vector<std::string> versions(const QString& carName = "abc") const {
+    std::vector<std::string> result;
+    const std::optional<CarHistory> history = store().carHistory(carName);
+    if (!history) {
+      ADD_FAILURE() << "no history";
+      return result;
+    }
+    QList<CarVersion> kept;
+    QString error;
+    EXPECT_TRUE(history->versions(&kept, &error)) << error.toStdString();
+    for (const CarVersion& v : kept) {
+      QByteArray bytes;
+      EXPECT_TRUE(history->read(v.id, &bytes, &error)) << error.toStdString();
+      result.push_back(versionKindText(v.kind).toStdString() + ":" + bytes.toStdString());
+    }
+    return result;
+  }
+
+  QString historyRoot_;
+};
+
+TEST_F(HistoryStoreTest, KeepsWhatALoadReadAndWhatEachSaveReplaced) {
+  const CarStore store = this->store();
+  writeRaw(inData("abc.pvq"), "n,disk\n");
+  QByteArray bytes;
+  QString error, problem;
+  ASSERT_TRUE(store.readCarFile("abc", &bytes, &error)) << error.toStdString();
+  ASSERT_TRUE(store.keepLoadedVersion("abc", bytes, &problem)) << problem.toStdString();
+
+  // Saved over the file as loaded: the same bytes are not kept twice.
+  ASSERT_TRUE(store.saveCarFile("abc", "n,first\n", &error, &problem)) << error.toStdString();
+  EXPECT_EQ(problem, QString());
+  // Another program changes the file; the next save keeps its change.
+  writeRaw(inData("abc.pvq"), "n,changed elsewhere\n");
+  ASSERT_TRUE(store.saveCarFile("abc", "n,second\n", &error, &problem)) << error.toStdString();
+  ASSERT_TRUE(store.saveCarFile("abc", "n,third\n", &error, &problem)) << error.toStdString();
+
+  EXPECT_EQ(readRaw(inData("abc.pvq")), "n,third\n");
+  EXPECT_EQ(versions(), (std::vector<std::string>{"replaced by a save:n,second\n",
+                                                  "replaced by a save:n,changed elsewhere\n",
+                                                  "loaded:n,disk\n"}));
+  // Nothing lands in the data folder, and the backup is not the store's.
+  EXPECT_EQ(dataEntries(), QStringList{"abc.pvq"});
+  EXPECT_EQ(store.carHistory("abc")->folder(),
+            historyRoot_ + '/' + VersionHistory::dataFolderName(dataDir_) + "/abc.pvq");
+}
+
+TEST_F(HistoryStoreTest, ASaveThatCreatesTheFileKeepsNothing) {
+  QString error, problem;
+  ASSERT_TRUE(store().saveCarFile("abc", "n,new\n", &error, &problem)) << error.toStdString();
+  EXPECT_EQ(problem, QString());
+  EXPECT_EQ(versions(), std::vector<std::string>{});
+}
+
+TEST_F(HistoryStoreTest, TwoDataFoldersKeepTheirOwnVersions) {
+  ASSERT_TRUE(QDir(root_.path()).mkpath("other/zod/shop/mtl"));
+  const CarStore other(root_.path() + "/other/zod/shop/mtl", VersionHistory(historyRoot_));
+  QString problem;
+  ASSERT_TRUE(store().keepLoadedVersion("abc", "n,here\n", &problem)) << problem.toStdString();
+  ASSERT_TRUE(other.keepLoadedVersion("abc", "n,there\n", &problem)) << problem.toStdString();
+  EXPECT_EQ(versions(), std::vector<std::string>{"loaded:n,here\n"});
+  EXPECT_NE(other.carHistory("abc")->folder(), store().carHistory("abc")->folder());
+}
+
+TEST_F(HistoryStoreTest, AHistoryThatCannotBeWrittenStopsNeitherLoadNorSave) {
+  writeRaw(root_.path() + "/not-a-folder", "x");
+  const CarStore store(dataDir_, VersionHistory(root_.path() + "/not-a-folder/history"));
+  writeRaw(inData("abc.pvq"), "n,old\n");
+
+  QString problem;
+  EXPECT_FALSE(store.keepLoadedVersion("abc", "n,old\n", &problem));
+  EXPECT_TRUE(problem.startsWith("Cannot keep a version in ")) << problem.toStdString();
+
+  QString error;
+  problem.clear();
+  ASSERT_TRUE(store.saveCarFile("abc", "n,new\n", &error, &problem)) << error.toStdString();
+  EXPECT_EQ(readRaw(inData("abc.pvq")), "n,new\n");
+  EXPECT_TRUE(problem.contains("not-a-folder is in the way: it is not a folder"))
+      << problem.toStdString();
+}
+
+TEST_F(HistoryStoreTest, WithoutAHistoryNothingIsKeptAndNothingFails) {
+  const CarStore store(dataDir_);
+  writeRaw(inData("abc.pvq"), "n,old\n");
+  QString error, problem = "stale";
+  EXPECT_TRUE(store.keepLoadedVersion("abc", "n,old\n", &problem));
+  ASSERT_TRUE(store.saveCarFile("abc", "n,new\n", &error, &problem)) << error.toStdString();
+  EXPECT_EQ(problem, QString());
+  EXPECT_FALSE(store.carHistory("abc").has_value());
+  EXPECT_FALSE(QFileInfo::exists(historyRoot_));
+}
+
+// A text of at most one byte holds no row; it never replaces a car file of
+// more bytes, whatever else the save would do.
+struct EmptyTextCase : pvq::test::Labelled {
+  QByteArray text;
+  std::optional<QByteArray> file;  // nothing: no car file
+  bool saved;
+};
+
+class EmptyTextTest : public HistoryStoreTest, public testing::WithParamInterface<EmptyTextCase> {};
+
+TEST_P(EmptyTextTest, ReplacesOnlyAFileOfAtMostOneByte) {
+  const EmptyTextCase& c = GetParam();
+  if (c.file) writeRaw(inData("abc.pvq"), *c.file);
+  QString error, problem;
+  EXPECT_EQ(store().saveCarFile("abc", c.text, &error, &problem), c.saved) << error.toStdString();
+  EXPECT_EQ(problem, QString());
+  if (c.saved) {
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(readRaw(inData("abc.pvq")), c.text);
+  } else {
+    EXPECT_EQ(error, "Cannot save car file " + native(inData("abc.pvq")) +
+                         ": the text holds no row, and it does not replace a car file of " +
+                         QString::number(c.file->size()) +
+                         " bytes. Load the car, or put an earlier version in the text box, "
+                         "and save again.");
+    EXPECT_EQ(readRaw(inData("abc.pvq")), *c.file);
+    EXPECT_EQ(versions(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(dataEntries(), QStringList{"abc.pvq"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyTextTest,
+    testing::Values(EmptyTextCase{"empty_over_a_car", "", QByteArray("n,a,b\n"), false},
+                    EmptyTextCase{"n_over_a_car", "n", QByteArray("n,a,b\n"), false},
+                    EmptyTextCase{"n_over_two_bytes", "n", QByteArray("nx"), false},
+                    EmptyTextCase{"two_bytes_over_a_car", "nx", QByteArray("n,a,b\n"), true},
+                    EmptyTextCase{"empty_over_one_byte", "", QByteArray("n"), true},
+                    EmptyTextCase{"n_over_an_empty_file", "n", QByteArray(""), true},
+                    EmptyTextCase{"empty_with_no_file", "", std::nullopt, true},
+                    EmptyTextCase{"n_with_no_file", "n", std::nullopt, true}),
+    pvq::test::byLabel);
 
 #ifdef Q_OS_UNIX
 struct ChildOutcome {

@@ -104,4 +104,25 @@ bool parseTableText(std::string_view text, std::string_view rowSeparator, Column
   return true;
 }
 
+std::optional<std::size_t> countTableRows(std::string_view text, std::string_view rowSeparator) {
+  // The same separators as the parse above.
+  const std::size_t length = text.size();
+  const char separatorChar = rowSeparator.size() == 1 ? rowSeparator[0] : ',';
+  const bool separatorAtEnd = rowSeparator.empty();
+  if (length == 0 ? separatorAtEnd : text[0] == ',' || text[0] == separatorChar)
+    return std::nullopt;
+
+  std::size_t cells = 0;
+  forEachSeparator(text.data(), 1, length, ',', separatorChar, [&cells](std::size_t) {
+    ++cells;
+    return true;
+  });
+  if (separatorAtEnd && length > 0) ++cells;
+  // Column 0 takes every twelfth cell, from the first on, and is the first
+  // to pass its capacity.
+  const std::size_t rows = (cells + ColumnTable::kColumns - 1) / ColumnTable::kColumns;
+  if (rows > ColumnTable::kMaxEntries) return std::nullopt;
+  return rows;
+}
+
 }  // namespace pvq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,10 @@ struct TextSpan {
 // for a separator at position 0). Either pointer may be null.
 bool parseTableText(std::string_view text, std::string_view rowSeparator, ColumnTable& table,
                     TextSpan* stop, std::string* error);
+
+// The row count parseTableText would leave, found without dealing a cell:
+// nothing where the parse would fail. Far quicker, for texts that are only
+// listed.
+std::optional<std::size_t> countTableRows(std::string_view text, std::string_view rowSeparator);
 
 }  // namespace pvq

@@ -48,6 +48,7 @@ TEST_P(ParseText, DealsCellsToColumnsInTurn) {
   EXPECT_EQ(columnsOf(table), dealt(c.cells));
   EXPECT_EQ(stop.offset, c.stop);
   EXPECT_EQ(stop.length, 0u);
+  EXPECT_EQ(countTableRows(c.text, c.separator), table.rowCount());
 }
 
 std::vector<std::string> thirteenThenTwelve() {
@@ -120,6 +121,7 @@ TEST_P(ParseFailsAtPositionZero, LeavesEveryColumnEmpty) {
   EXPECT_EQ(columnsOf(table), Columns(ColumnTable::kColumns));
   EXPECT_EQ(stop.offset, c.stop);
   EXPECT_EQ(stop.length, 0u);
+  EXPECT_EQ(countTableRows(c.text, c.separator), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseFailsAtPositionZero,
@@ -155,6 +157,7 @@ TEST(ParseText, ColumnPastCapacityFailsAndKeepsTheCellsDealt) {
   EXPECT_EQ(stop.length, 0u);
   for (int c = 0; c < ColumnTable::kColumns; ++c)
     EXPECT_EQ(table.count(c), ColumnTable::kMaxEntries) << "column " << c;
+  EXPECT_EQ(countTableRows(text, "\n"), std::nullopt);
 }
 
 TEST(ParseText, FullCapacityParses) {
@@ -164,6 +167,7 @@ TEST(ParseText, FullCapacityParses) {
   EXPECT_TRUE(parseTableText(text, "\n", table, nullptr, &error)) << error;
   EXPECT_EQ(table.rowCount(), ColumnTable::kMaxEntries);
   EXPECT_FALSE(table.firstMissingCell());
+  EXPECT_EQ(countTableRows(text, "\n"), ColumnTable::kMaxEntries);
 }
 
 }  // namespace

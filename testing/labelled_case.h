@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <ostream>
 #include <string>
 
@@ -18,7 +19,13 @@ struct Labelled {
   const char* label;
 };
 
-inline void PrintTo(const Labelled& c, std::ostream* os) { *os << c.label; }
+// A template, so that it is as good a match as GoogleTest's own PrintTo
+// for every case type, and wins by its constraint.
+template <typename Case>
+  requires std::derived_from<Case, Labelled>
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.label;
+}
 
 inline constexpr auto byLabel = [](const auto& info) { return std::string(info.param.label); };
 

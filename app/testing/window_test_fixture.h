@@ -20,19 +20,31 @@
 class WindowTestFixture : public QObject {
  protected:
   std::unique_ptr<QTemporaryDir> dataDir_;
+  // The version history lies apart from the data folder, as the user's does.
+  std::unique_ptr<QTemporaryDir> historyDir_;
+  QString historyRoot_;
   std::unique_ptr<frmPVQ> window_;
   FakeDialogs* dialogs_ = nullptr;
 
-  pvq::CarStore store() const { return pvq::CarStore(dataDir_->path()); }
+  pvq::CarStore store() const {
+    return pvq::CarStore(dataDir_->path(), pvq::VersionHistory(historyRoot_));
+  }
   QString carFile(const QString& name) const { return store().carFilePath(name); }
   QString backupFile(const QString& name) const { return store().backupFilePath(name); }
 
   // Active, not only exposed, so that focus can be checked. The helpers
   // return false instead of checking themselves, since a failed check only
   // returns from the helper: call them as QVERIFY(startWindow()).
-  [[nodiscard]] bool startWindow() {
+  // A history that cannot be written has its root under a regular file.
+  [[nodiscard]] bool startWindow(bool historyWritable = true) {
     dataDir_ = std::make_unique<QTemporaryDir>();
-    if (!dataDir_->isValid()) return false;
+    historyDir_ = std::make_unique<QTemporaryDir>();
+    if (!dataDir_->isValid() || !historyDir_->isValid()) return false;
+    historyRoot_ = historyDir_->path() + QStringLiteral("/history");
+    if (!historyWritable) {
+      if (!writeAll(historyDir_->path() + QStringLiteral("/file"), "x")) return false;
+      historyRoot_ = historyDir_->path() + QStringLiteral("/file/history");
+    }
     auto dialogs = std::make_unique<FakeDialogs>();
     dialogs_ = dialogs.get();
     window_ = std::make_unique<frmPVQ>(store(), std::move(dialogs));
@@ -43,6 +55,7 @@ class WindowTestFixture : public QObject {
   void stopWindow() {
     window_.reset();
     dataDir_.reset();
+    historyDir_.reset();
   }
 
   [[nodiscard]] static bool writeAll(const QString& path, const QByteArray& bytes) {
