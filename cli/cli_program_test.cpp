@@ -1,6 +1,8 @@
 // The real program, started as a script would start it, on temporary data
 // folders: what it prints, its exit status and every file it leaves.
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QTest>
 
@@ -97,6 +99,10 @@ class CliProgramTest : public QObject {
   void check();
   void conventions_data();
   void conventions();
+  void historyAndRestore();
+  void historyRefusals_data();
+  void historyRefusals();
+  void historyNotWritableStopsNothing();
 };
 
 // Every run starts with ab12.pvq holding `car` (none when null) and runs
@@ -334,6 +340,125 @@ void CliProgramTest::conventions() {
   QVERIFY2(outcome.out.startsWith(outStart), qPrintable(outcome.out));
   if (outStart.isEmpty()) QCOMPARE(outcome.out, QString());
   QCOMPARE(outcome.err, err);
+}
+
+// A load keeps what it read; restore puts it back, and the save keeps the
+// file it replaced. A dry run keeps nothing.
+void CliProgramTest::historyAndRestore() {
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  const QByteArray before = exampleBefore();
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), before));
+  const QStringList dataDir = {"--data-dir", cli.dataDir()};
+  const auto history = [&] {
+    const CliProcess::Outcome outcome = cli.run(QStringList{"history", "ab12"} + dataDir);
+    QList<QStringList> lines;
+    for (const QString& line : outcome.out.split(u'\n', Qt::SkipEmptyParts))
+      lines << line.split(u'\t');
+    return lines;
+  };
+
+  QCOMPARE(cli.run(kExampleColours + QStringList{"--dry-run"} + dataDir).exitCode, 0);
+  CliProcess::Outcome outcome = cli.run(QStringList{"history", "ab12"} + dataDir);
+  QCOMPARE(outcome.exitCode, 0);
+  QCOMPARE(outcome.out, QString());
+  QCOMPARE(outcome.err, QStringLiteral("pvq-rorir-cli: no version of ab12.pvq is kept\n"));
+
+  QCOMPARE(cli.run(kExampleColours + dataDir).exitCode, 0);
+  QList<QStringList> versions = history();
+  QCOMPARE(versions.size(), 1);
+  const QStringList loaded = versions[0];
+  QCOMPARE(loaded.size(), 4);
+  QVERIFY2(loaded[0].endsWith("-loaded.pvq"), qPrintable(loaded[0]));
+  QVERIFY2(QDateTime::fromString(loaded[1], "yyyy-MM-dd HH:mm:ss").isValid(),
+           qPrintable(loaded[1]));
+  QCOMPARE(loaded[2], QStringLiteral("loaded"));
+  QCOMPARE(loaded[3], QStringLiteral("%1 bytes").arg(before.size()));
+
+  outcome = cli.run(QStringList{"restore", "ab12", loaded[0]} + dataDir);
+  QCOMPARE(outcome.err, QString());
+  QCOMPARE(outcome.exitCode, 0);
+  QCOMPARE(outcome.out,
+           QDir::toNativeSeparators(QStringLiteral("restored: %1 (%2 bytes)\nwritten to: %3\n")
+                                        .arg(loaded[0])
+                                        .arg(before.size())
+                                        .arg(cli.inData("ab12.pvq"))));
+  QCOMPARE(CliProcess::readFile(cli.inData("ab12.pvq")), before);
+
+  versions = history();
+  QCOMPARE(versions.size(), 2);
+  QCOMPARE(versions[0][2], QStringLiteral("replaced by a save"));
+  QCOMPARE(versions[0][3], QStringLiteral("%1 bytes").arg(exampleAfter().size()));
+  QCOMPARE(versions[1], loaded);
+  // The file the restore replaced can be put back in turn.
+  QCOMPARE(cli.run(QStringList{"restore", "ab12", versions[0][0]} + dataDir).exitCode, 0);
+  QCOMPARE(CliProcess::readFile(cli.inData("ab12.pvq")), exampleAfter());
+}
+
+// `arguments` run after a generate of ab12 has kept one version.
+void CliProgramTest::historyRefusals_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("errPart");
+
+  QTest::newRow("restore of an unknown version")
+      << QStringList{"restore", "ab12", "2026-01-01T00-00-00.000Z-loaded.pvq"} << 2
+      << "Cannot read the version 2026-01-01T00-00-00.000Z-loaded.pvq";
+  QTest::newRow("restore of a version id leading out of the folder")
+      << QStringList{"restore", "ab12", "../../ab12.pvq"} << 2
+      << "there is no version of that name";
+  QTest::newRow("restore of a car that cannot name a file")
+      << QStringList{"restore", "a/b", "x"} << 1 << "the car name contains \"/\"";
+  QTest::newRow("history of a car that cannot name a file")
+      << QStringList{"history", "con"} << 1 << "names the Windows device CON";
+}
+
+void CliProgramTest::historyRefusals() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, errPart);
+
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  const QStringList dataDir = {"--data-dir", cli.dataDir()};
+  QCOMPARE(cli.run(kExampleColours + dataDir).exitCode, 0);
+  const Files before = filesIn(cli.dataDir());
+
+  const CliProcess::Outcome outcome = cli.run(arguments + dataDir);
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+  QCOMPARE(outcome.exitCode, exitCode);
+  QCOMPARE(outcome.out, QString());
+  QVERIFY2(outcome.err.contains(errPart), qPrintable(outcome.err));
+  QCOMPARE(filesIn(cli.dataDir()), before);
+}
+
+void CliProgramTest::historyNotWritableStopsNothing() {
+#ifndef Q_OS_UNIX
+  QSKIP("Only on Unix does the environment say where the user's application data lies");
+#else
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  // A file where the history's folders would go.
+  QVERIFY(QDir().mkpath(QFileInfo(cli.xdgDataHome()).path()));
+  QVERIFY(CliProcess::writeFile(cli.xdgDataHome(), "in the way"));
+
+  const CliProcess::Outcome outcome =
+      cli.run(kExampleColours + QStringList{"--data-dir", cli.dataDir()});
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+  QCOMPARE(outcome.exitCode, 0);
+  const QStringList warnings = outcome.err.split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(warnings.size(), 2);
+  QVERIFY2(warnings[0].startsWith("pvq-rorir-cli: warning: the car file as loaded could not be "
+                                  "kept in the version history: "),
+           qPrintable(warnings[0]));
+  QVERIFY2(warnings[1].startsWith("pvq-rorir-cli: warning: the car file this save replaced could "
+                                  "not be kept in the version history: "),
+           qPrintable(warnings[1]));
+  QCOMPARE(CliProcess::readFile(cli.inData("ab12.pvq")), exampleAfter());
+  QCOMPARE(CliProcess::readFile(cli.inData("ab12.BAK")), exampleBefore());
+#endif
 }
 
 QTEST_GUILESS_MAIN(CliProgramTest)

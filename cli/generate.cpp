@@ -7,6 +7,7 @@
 
 #include "app/code_page.h"
 #include "cli/car_bytes.h"
+#include "cli/history_warnings.h"
 #include "store/car_paths.h"
 #include "store/safe_write.h"
 #include "table/column_table.h"
@@ -147,7 +148,12 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
     return ExitStatus::Success;
   }
 
-  // What a load writes, --output or not.
+  // What a load writes, --output or not. A history that cannot be written
+  // stops nothing, as in the window; it is only reported.
+  QString historyProblem;
+  if (!store.keepLoadedVersion(carName, file, &historyProblem)) {
+    console.error(loadedNotKept(historyProblem));
+  }
   if (!store.writeBackup(carName, file, &reason)) {
     console.error(reason);
     return ExitStatus::Failure;
@@ -158,9 +164,13 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
                         .arg(QDir::toNativeSeparators(*output), reason));
       return ExitStatus::Failure;
     }
-  } else if (!store.saveCarFile(carName, text, &reason)) {
-    console.error(reason);
-    return ExitStatus::Failure;
+  } else {
+    const bool saved = store.saveCarFile(carName, text, &reason, &historyProblem);
+    if (!historyProblem.isEmpty()) console.error(replacedNotKept(historyProblem));
+    if (!saved) {
+      console.error(reason);
+      return ExitStatus::Failure;
+    }
   }
 
   printSummary(console, carName, result);

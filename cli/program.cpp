@@ -7,17 +7,24 @@
 #include "cli/exit_status.h"
 #include "cli/generate.h"
 #include "cli/help_text.h"
+#include "cli/history.h"
+#include "cli/restore.h"
 #include "store/car_paths.h"
 #include "store/car_store.h"
+#include "store/version_history.h"
 
 namespace pvq::cli {
 
 namespace {
 
+// The history is the window's: the same root, and one folder per data
+// folder, found by its absolute path.
 CarStore storeFor(const Invocation& invocation, const QProcessEnvironment& environment) {
-  if (invocation.dataDirectory.isEmpty()) return CarStore(hostDataDirectory(environment));
+  VersionHistory history(VersionHistory::defaultRoot());
+  if (invocation.dataDirectory.isEmpty())
+    return CarStore(hostDataDirectory(environment), std::move(history));
   // Absolute, so that messages name the folder wherever the script ran.
-  return CarStore(QFileInfo(invocation.dataDirectory).absoluteFilePath());
+  return CarStore(QFileInfo(invocation.dataDirectory).absoluteFilePath(), std::move(history));
 }
 
 ExitStatus run(const Invocation& invocation, const CarStore& store, Console& console) {
@@ -27,10 +34,10 @@ ExitStatus run(const Invocation& invocation, const CarStore& store, Console& con
     case Command::Check:
       return check(invocation, store, console);
     case Command::History:
+      return history(invocation, store, console);
     case Command::Restore:
-      break;
+      return restore(invocation, store, console);
   }
-  console.error(QStringLiteral("this command is not available yet"));
   return ExitStatus::Failure;
 }
 

@@ -31,6 +31,9 @@ class CliProcess {
   QString root() const { return root_->path(); }
   QString dataDir() const { return root_->path() + QStringLiteral("/data"); }
   QString inData(const QString& name) const { return dataDir() + u'/' + name; }
+  // Where the user's application data lies for the program on Unix; the
+  // version history is kept there.
+  QString xdgDataHome() const { return root_->path() + QStringLiteral("/home/.local/share"); }
 
   static QString program() {
     return QCoreApplication::applicationDirPath() + u'/' + QStringLiteral(PVQ_CLI_PROGRAM_NAME);
@@ -42,8 +45,7 @@ class CliProcess {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), root_->path() + QStringLiteral("/home"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"),
-                       root_->path() + QStringLiteral("/home/.local/share"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome());
     environment.insert(QStringLiteral("WINEPREFIX"), root_->path() + QStringLiteral("/nowhere"));
     process.setProcessEnvironment(environment);
     process.start(program(), arguments);
