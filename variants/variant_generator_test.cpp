@@ -32,7 +32,9 @@ struct ExpectedRow {
 };
 
 std::string filler(std::size_t row, int column) {
-  return "r" + std::to_string(row) + "c" + std::to_string(column);
+  std::string cell = "r";  // not "r" + ...: GCC 12 warns falsely of an overlap there
+  cell += std::to_string(row) + "c" + std::to_string(column);
+  return cell;
 }
 
 std::vector<std::string> rowCells(const std::string& name, const std::string& code,
