@@ -13,6 +13,10 @@ namespace pvq::cli {
 
 namespace {
 
+// Far more than 32767 rows of twelve cells take; a larger file is not a
+// car file, and reading it whole would only tie up memory.
+constexpr qint64 kLargestFile = qint64(64) * 1024 * 1024;
+
 // Only regular files: opening a FIFO or a device would wait for a writer
 // that may never come, and a script would hang.
 bool readFile(const QString& path, QByteArray* bytes, QString* error) {
@@ -24,6 +28,12 @@ bool readFile(const QString& path, QByteArray* bytes, QString* error) {
   }
   if (!info.isFile()) {
     *error = QStringLiteral("Cannot read %1: not a regular file").arg(shown);
+    return false;
+  }
+  if (info.size() > kLargestFile) {
+    *error = QStringLiteral("Cannot read %1: it holds %2 bytes, more than any car file")
+                 .arg(shown)
+                 .arg(info.size());
     return false;
   }
   QFile file(path);
@@ -113,6 +123,12 @@ ExitStatus check(const Invocation& invocation, const CarStore& store, Console& c
     } else {
       label = QStringLiteral("%1 (%2)").arg(argument,
                                             QDir::toNativeSeparators(store.carFilePath(argument)));
+      // Refused as generate refuses it, not as a file that failed to read.
+      if (const QString problem = carNameProblem(argument); !problem.isEmpty()) {
+        console.error(problem);
+        status = worse(status, ExitStatus::Problem);
+        continue;
+      }
       read = store.readCarFile(argument, &bytes, &reason);
     }
     if (!read) {

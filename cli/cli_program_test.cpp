@@ -278,6 +278,9 @@ void CliProgramTest::check_data() {
       << QString() << "Cannot read car file";
   QTest::newRow("a folder is not a file")
       << Files{} << QStringList{"check", "{data}/"} << 2 << QString() << "not a regular file";
+  QTest::newRow("car name that cannot name a file")
+      << Files{{"ab12.pvq", sound}} << QStringList{"check", "ab12", "nul"} << 1 << QString()
+      << "names the Windows device NUL";
   QTest::newRow("car name the code page cannot hold")
       << Files{{"ab12.pvq", sound}} << QStringList{"check", "ab12", "--car", "\u7EA2"} << 1
       << QString() << "the car name holds";

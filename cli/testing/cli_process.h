@@ -63,6 +63,11 @@ class CliProcess {
     }
     outcome.out = QString::fromUtf8(process.readAllStandardOutput());
     outcome.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef Q_OS_WIN
+    // A console program's lines end in CR LF there, as text files do.
+    outcome.out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    outcome.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
     return outcome;
   }
 
