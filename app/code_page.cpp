@@ -1,44 +1,22 @@
 #include "app/code_page.h"
 
 #include <QList>
-#include <array>
+
+#include "variants/windows_1252.h"
 
 namespace pvq {
-
-namespace {
-
-// Characters of bytes 0x80 to 0x9F. Undefined bytes keep their own number.
-constexpr std::array<char16_t, 32> kCharactersOf0x80To0x9F = {
-    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
-
-constexpr char16_t charOfByte(unsigned char b) {
-  return b >= 0x80 && b <= 0x9F ? kCharactersOf0x80To0x9F[b - 0x80] : char16_t(b);
-}
-
-// Returns -1 for a character with no byte.
-int byteOfChar(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
-  for (std::size_t i = 0; i < kCharactersOf0x80To0x9F.size(); ++i)
-    if (kCharactersOf0x80To0x9F[i] == c) return static_cast<int>(0x80 + i);
-  return -1;
-}
-
-}  // namespace
 
 QString decodeCodePage(std::string_view bytes) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   QChar* out = text.data();
-  for (const char b : bytes) *out++ = QChar(charOfByte(static_cast<unsigned char>(b)));
+  for (const char b : bytes) *out++ = QChar(windows1252Character(static_cast<unsigned char>(b)));
   return text;
 }
 
 bool encodeCodePage(QStringView text, std::string* bytes, qsizetype* badIndex) {
   std::string out(static_cast<std::size_t>(text.size()), '\0');
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const int b = byteOfChar(text[i].unicode());
+    const int b = windows1252Byte(text[i].unicode());
     if (b < 0) {
       if (badIndex) *badIndex = i;
       return false;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <limits>
 #include <utility>
 
 #include "app/code_page.h"
@@ -55,6 +56,8 @@ void fitCaption(QWidget* control, const QString& caption, int margin) {
 QLineEdit* lineEdit(const QString& accessibleName, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setAccessibleName(accessibleName);
+  // No limit of the box's own; Qt's default would cut text at 32767.
+  edit->setMaxLength(std::numeric_limits<int>::max());
   return edit;
 }
 
@@ -141,7 +144,9 @@ void frmPVQ::buildControls() {
   connect(cmdSave, &QPushButton::clicked, this, &frmPVQ::cmdSave_Click);
   connect(cmdColor, &QPushButton::clicked, this, &frmPVQ::cmdColor_Click);
   connect(cmdAdd, &QPushButton::clicked, this, &frmPVQ::cmdAdd_Click);
-  connect(lstNeighbors, &QListWidget::currentRowChanged, this, &frmPVQ::lstNeighbors_Click);
+  // The selected entry, not Qt's current item: tabbing into the list makes
+  // an entry current without selecting it, and must not touch txtNeighbor.
+  connect(lstNeighbors, &QListWidget::itemSelectionChanged, this, &frmPVQ::lstNeighbors_Click);
   connect(cmdWrite, &QPushButton::clicked, this, &frmPVQ::cmdWrite_Click);
   // Only the user's edits count as a change of the car name.
   connect(txtCar, &QLineEdit::textEdited, this, &frmPVQ::txtCar_Change);

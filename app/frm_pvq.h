@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/dialogs.h"
 #include "store/car_store.h"
@@ -74,7 +75,7 @@ class frmPVQ : public QWidget {
   void cmdSave_Click();
   void cmdColor_Click();
   void cmdAdd_Click();
-  void lstNeighbors_Click(int row);
+  void lstNeighbors_Click();
   void cmdWrite_Click();
   void txtCar_Change();
   void txtPVQ_ContextMenu(const QPoint& position);
@@ -84,10 +85,21 @@ class frmPVQ : public QWidget {
   // The load itself; a version the history could not keep is reported
   // only once it has ended.
   void loadCar(QString* historyProblem);
+  // listboxfiller on `text`, which the table text box holds.
+  bool listboxfiller(std::string_view text, QString* error);
   void selectNeighbour(int row);
   // The row separator as car-file bytes; nothing when Text3 holds a
   // character car files cannot store (`error` says which).
   std::optional<std::string> rowSeparator(QString* error) const;
+
+  // The last load's failure, while the table may hold rows of another text
+  // than the one in the box; nothing before any load and after one that
+  // succeeded.
+  struct FailedLoad {
+    QString carName;
+    QString reason;
+  };
+  std::optional<FailedLoad> failedLoad_;
 
   pvq::CarStore store_;
   std::unique_ptr<pvq::Dialogs> dialogs_;

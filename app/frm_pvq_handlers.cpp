@@ -35,6 +35,13 @@ const QString kLoadNotKept =
     QStringLiteral("The car file as loaded could not be kept in the version history.");
 const QString kReplacedNotKept =
     QStringLiteral("The car file this save replaced could not be kept in the version history: ");
+const QString kLastLoadFailed = QStringLiteral(
+    "the last load, of \u201C%1\u201D, failed, so the table does not hold the text in the "
+    "box. Load the car again once the cause below is mended.");
+
+// A row separator the parser never matches: it compares one character at
+// a time, so a separator of two never equals one.
+const std::string kSeparatorMatchingNothing(2, '\0');
 
 QString fromBytes(std::string_view bytes) { return pvq::decodeCodePage(bytes); }
 
@@ -75,12 +82,18 @@ bool frmPVQ::listboxfiller(QString* error) {
     *error = pvq::unencodableReason(QStringLiteral("The table text"), shown, bad);
     return false;
   }
-  const auto separator = rowSeparator(error);
-  if (!separator) return false;
+  return listboxfiller(text, error);
+}
+
+bool frmPVQ::listboxfiller(std::string_view text, QString* error) {
+  // A separator holding a character that car files cannot store can never
+  // match a byte of the text, so only commas end cells.
+  QString unstorable;
+  const std::string separator = rowSeparator(&unstorable).value_or(kSeparatorMatchingNothing);
 
   pvq::TextSpan stop;
   std::string reason;
-  const bool parsed = pvq::parseTableText(text, *separator, List1, &stop, &reason);
+  const bool parsed = pvq::parseTableText(text, separator, List1, &stop, &reason);
   // The caret shows where the parse stopped, as the tool always left it.
   txtPVQ->setSelection(static_cast<qsizetype>(stop.offset), static_cast<qsizetype>(stop.length));
   if (!parsed) *error = QStringLiteral("The table text cannot be read: %1.").arg(fromBytes(reason));
@@ -104,14 +117,22 @@ void frmPVQ::loadCar(QString* historyProblem) {
   txtPrefix->setFocus();
 
   const QString carName = txtCar->text();
+  const auto fail = [&](const QString& reason) {
+    failedLoad_ = FailedLoad{carName, reason};
+    dialogs_->message(kLoadFailed, reason);
+  };
   QByteArray bytes;
   QString error;
-  if (!store_.readCarFile(carName, &bytes, &error)) return dialogs_->message(kLoadFailed, error);
+  if (!store_.readCarFile(carName, &bytes, &error)) return fail(error);
   store_.keepLoadedVersion(carName, bytes, historyProblem);
-  txtPVQ->setTableText(fromBytes(std::string_view(bytes.constData(), bytes.size())));
-  if (!store_.writeBackup(carName, bytes, &error)) return dialogs_->message(kLoadFailed, error);
+  const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  txtPVQ->setTableText(fromBytes(text));
+  if (!store_.writeBackup(carName, bytes, &error)) return fail(error);
   txtPrefix->setText(dialogs_->askText(kPrefixPrompt));
-  if (!listboxfiller(&error)) return dialogs_->message(kLoadFailed, error);
+  // The box holds these very bytes, so they are parsed as they are rather
+  // than read back out of it.
+  if (!listboxfiller(text, &error)) return fail(error);
+  failedLoad_.reset();
 }
 
 void frmPVQ::cmdSave_Click() {
@@ -152,25 +173,34 @@ void frmPVQ::cmdColor_Click() {
 }
 
 void frmPVQ::cmdAdd_Click() {
-  QListWidgetItem* selected = lstNeighbors->currentItem();
-  if (!selected) return;  // nothing to change; keep the typed code
-  selected->setText(txtNeighbor->text());
+  // The selected entry, not Qt's current one: a Ctrl+click leaves an entry
+  // current but unselected, and then there is nothing to change.
+  const QList<QListWidgetItem*> selected = lstNeighbors->selectedItems();
+  if (selected.isEmpty()) return;  // keep the typed code
+  selected.front()->setText(txtNeighbor->text());
   txtNeighbor->setText(QString());
 }
 
-void frmPVQ::lstNeighbors_Click(int row) {
-  if (row >= 0) txtNeighbor->setText(lstNeighbors->item(row)->text());
+void frmPVQ::lstNeighbors_Click() {
+  const QList<QListWidgetItem*> selected = lstNeighbors->selectedItems();
+  if (!selected.isEmpty()) txtNeighbor->setText(selected.front()->text());
 }
 
 void frmPVQ::selectNeighbour(int row) {
-  if (lstNeighbors->currentRow() == row)
-    lstNeighbors_Click(row);  // selecting it again still shows its code
+  if (lstNeighbors->item(row)->isSelected())
+    lstNeighbors_Click();  // selecting it again still shows its code
   else
-    lstNeighbors->setCurrentRow(row);
+    lstNeighbors->setCurrentRow(row);  // the selection change runs the handler
 }
 
 void frmPVQ::cmdWrite_Click() {
   const QString notGenerated = fromBytes(pvq::kNotGenerated);
+  // The table is the last load's; after a failed load it may hold another
+  // car's rows, or a cut-short part of these, and writing it out would put
+  // them in the box in place of the text the user sees.
+  if (failedLoad_)
+    return dialogs_->message(notGenerated + kLastLoadFailed.arg(failedLoad_->carName),
+                             failedLoad_->reason);
   QString error;
   const auto carName = toBytes(txtCar->text(), QStringLiteral("the car name"), &error);
   if (!carName) return dialogs_->message(notGenerated + error);
@@ -201,10 +231,12 @@ void frmPVQ::cmdWrite_Click() {
   std::string text;
   if (!pvq::writeTableText(List1, *separator, &text, &reason))
     return dialogs_->message(fromBytes(reason));
-  // Marked before the text goes in, so that it is coloured with it.
-  highlighter_->markAppendedRows(static_cast<int>(
-      pvq::rowTextOffset(List1, List1.rowCount() - report.appendedRows, *separator)));
-  txtPVQ->setTableText(fromBytes(text));
+  // One step, so that Undo brings back the text as it was, edits included.
+  txtPVQ->replaceTableText(fromBytes(text));
+  // Colouring waits for the event loop, so marking now still colours the
+  // new text once.
+  highlighter_->markAppendedRows(txtPVQ->documentPosition(static_cast<qsizetype>(
+      pvq::rowTextOffset(List1, List1.rowCount() - report.appendedRows, *separator))));
   dialogs_->message(kDone);
 }
 

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/code_page.h"
 #include "app/table_text_edit.h"
 #include "app/testing/window_test_fixture.h"
 
@@ -176,6 +178,11 @@ class FrmPvqTest : public WindowTestFixture {
     QVERIFY(window_->cmdAdd->isEnabled() && window_->lstNeighbors->isEnabled());
 
     click(window_->cmdWrite);
+    const QString generated = window_->txtPVQ->tableText();
+    QCOMPARE(dialogs_->messages.at(0).text, QStringLiteral("Done"));
+    // "Done" is shown once the new text is in the box, not before.
+    QCOMPARE(dialogs_->messages.at(0).tableText, generated);
+    QVERIFY(generated != QString::fromLatin1(original));
     QCOMPARE(window_->lstCOlors->currentRow(), 2);
     QCOMPARE(window_->lstNeighbors->currentRow(), 2);
     QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("PFg"));
@@ -308,12 +315,24 @@ class FrmPvqTest : public WindowTestFixture {
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     QTest::newRow("all 256 byte values") << all;
     QTest::newRow("CR LF line ends") << QByteArray("na,b\r\nc,\xA0,\x81\r\n\r\n");
+    QByteArray rowsEndedByCr = "n";
+    for (int r = 0; r < 100; ++r)
+      rowsEndedByCr += row("car" + QByteArray::number(r), "a", "b", "c");
+    rowsEndedByCr.replace('\n', '\r');
+    QTest::newRow("rows ended by CR alone: one long line") << rowsEndedByCr;
+    QByteArray noLf = all;
+    noLf.remove(1 + '\n', 1);
+    QTest::newRow("every byte but LF, over and over: one long line") << noLf.repeated(8);
   }
   void everyByteLoadsAndSavesBackIdentical() {
     QFETCH(QByteArray, file);
     QVERIFY(writeAll(carFile("bytes"), file));
     load("bytes", "PF");
     QCOMPARE(dialogs_->messageTexts(), QStringList());
+    QCOMPARE(window_->txtPVQ->tableText(), pvq::decodeCodePage(file.toStdString()));
+    // The parse leaves the caret at the end of the text.
+    QCOMPARE(window_->txtPVQ->textOffset(window_->txtPVQ->textCursor().position()),
+             qsizetype(file.size()));
     click(window_->cmdSave);
     QCOMPARE(dialogs_->messageTexts(), QStringList{"Save successful"});
     QCOMPARE(readAll(carFile("bytes")), file);
@@ -380,6 +399,202 @@ class FrmPvqTest : public WindowTestFixture {
     QCOMPARE(window_->txtPVQ->tableText(), textBefore);
     QCOMPARE(tableRow(window_->List1, 0), rowBefore);
     QCOMPARE(window_->lstNeighbors->currentRow(), -1);
+  }
+
+  // After a failed load the table is not the text's: another car's rows,
+  // or a cut-short part of these. Generate File would write it out.
+  void generateRefusesAfterAFailedLoad_data() {
+    QTest::addColumn<QString>("carName");
+    QTest::addColumn<QByteArray>("file");  // empty: no car file
+    QTest::addColumn<bool>("backupIsADirectory");
+    QByteArray tooManyRows = "n";
+    for (int r = 0; r <= 32767; ++r) tooManyRows += "a,b,c,d,e,f,g,h,i,j,k,l\n";
+    QTest::newRow("no car file") << "nosuch" << QByteArray() << false;
+    QTest::newRow("backup cannot be replaced")
+        << "blocked" << row("blocked", "a", "b", "c") << true;
+    QTest::newRow("more rows than a table holds") << "big" << tooManyRows << false;
+    QTest::newRow("separator first") << "comma" << QByteArray(",a,b\n") << false;
+  }
+  void generateRefusesAfterAFailedLoad() {
+    QFETCH(QString, carName);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, backupIsADirectory);
+    QVERIFY(writeAll(carFile("car"), "n" + row("car", "c", "p", "q")));
+    load("car", "PF");
+    if (!file.isEmpty()) QVERIFY(writeAll(carFile(carName), file));
+    if (backupIsADirectory) {
+      QVERIFY(QDir().mkpath(backupFile(carName)));
+      QVERIFY(writeAll(backupFile(carName) + "/keep", "x"));
+    }
+    load(carName, "PF");
+    QCOMPARE(dialogs_->messageTexts(), QStringList{kLoadFailed});
+    const QString loadReason = dialogs_->messages[0].details;
+    dialogs_->messages.clear();
+    addColour("red");
+    addColour("blu");
+    const QString textBefore = window_->txtPVQ->tableText();
+    const std::size_t rowsBefore = window_->List1.rowCount();
+
+    click(window_->cmdWrite);
+    QCOMPARE(dialogs_->messages.size(), std::size_t(1));
+    QCOMPARE(dialogs_->messages[0].text,
+             "The variants were not generated: the last load, of \u201C" + carName +
+                 "\u201D, failed, so the table does not hold the text in the box. Load the car "
+                 "again once the cause below is mended.");
+    QCOMPARE(dialogs_->messages[0].details, loadReason);
+    QCOMPARE(window_->txtPVQ->tableText(), textBefore);
+    QCOMPARE(window_->List1.rowCount(), rowsBefore);
+    QCOMPARE(window_->lstNeighbors->currentRow(), -1);
+
+    // A load that succeeds ends the refusal.
+    load("car", "PF");
+    addColour("red");
+    addColour("blu");
+    dialogs_->messages.clear();
+    click(window_->cmdWrite);
+    QCOMPARE(dialogs_->messageTexts(), QStringList{"Done"});
+    QCOMPARE(window_->List1.rowCount(), std::size_t(2));
+  }
+
+  void generateBeforeAnyLoadWritesTheEmptyTable() {
+    addColour("red");
+    addColour("blu");
+    click(window_->cmdWrite);
+    QCOMPARE(dialogs_->messageTexts(), QStringList{"Done"});
+    QCOMPARE(window_->txtPVQ->tableText(), QStringLiteral("n"));
+    QCOMPARE(window_->List1.rowCount(), std::size_t(0));
+  }
+
+  void undoTakesBackGenerateFile_data() {
+    QTest::addColumn<bool>("fromTheMenu");
+    QTest::newRow("Ctrl+Z") << false;
+    QTest::newRow("the context menu's Undo") << true;
+  }
+  void undoTakesBackGenerateFile() {
+    QFETCH(bool, fromTheMenu);
+    QVERIFY(writeAll(carFile("ab12"),
+                     "n" + row("hdr", "h", "r0-", "h7") + row("AB12body", "x", "b", "AB12body")));
+    load("ab12", "PF");
+    QVERIFY(!window_->txtPVQ->document()->isUndoAvailable());  // a load starts afresh
+    window_->txtPVQ->setFocus();
+    QTest::keyClicks(window_->txtPVQ, "by hand");  // at the end, where the load left the caret
+    const QString edited = window_->txtPVQ->tableText();
+    QVERIFY(edited.endsWith("by hand"));
+    addColour("red");
+    addColour("blu");
+    click(window_->cmdWrite);
+    QVERIFY(window_->txtPVQ->tableText().contains("ab12blubody"));
+
+    if (fromTheMenu) {
+      std::unique_ptr<QMenu> menu(window_->txtPVQ->createStandardContextMenu());
+      QAction* undo = nullptr;
+      for (QAction* action : menu->actions())
+        if (action->text().remove(u'&').startsWith(QStringLiteral("Undo"))) undo = action;
+      QVERIFY(undo && undo->isEnabled());
+      undo->trigger();
+    } else {
+      QTest::keyClick(window_->txtPVQ, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(window_->txtPVQ->tableText(), edited);
+
+    load("ab12", "PF");
+    QVERIFY(!window_->txtPVQ->document()->isUndoAvailable());
+  }
+
+  // The selection handler follows the selected entry, not Qt's current one.
+  void neighbourListActsOnItsSelectedEntry() {
+    window_->txtPrefix->setText("XY");
+    addColour("05");
+    addColour("17");
+    typeInto(window_->txtNeighbor, "typed");
+
+    // Tabbing in makes an entry current but selects none.
+    window_->cmdWrite->setFocus();
+    QTest::keyClick(window_->cmdWrite, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->lstNeighbors);
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("typed"));
+
+    clickEntry(window_->lstNeighbors, 1);
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("XY1"));
+    typeInto(window_->txtNeighbor, "QQ");
+    // Ctrl+click takes the selection away; the entry stays current.
+    QTest::mouseClick(
+        window_->lstNeighbors->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        window_->lstNeighbors->visualItemRect(window_->lstNeighbors->item(1)).center());
+    QVERIFY(window_->lstNeighbors->selectedItems().isEmpty());
+    QCOMPARE(window_->lstNeighbors->currentRow(), 1);
+    click(window_->cmdAdd);
+    QCOMPARE(listEntries(window_->lstNeighbors), (QStringList{"XY0", "XY1"}));
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("QQ"));
+  }
+
+  // Generate File shows the code of each colour it selects, also of an
+  // entry the user had already selected.
+  void generateShowsTheCodeOfAnAlreadySelectedEntry() {
+    QVERIFY(writeAll(carFile("ab12"), "n" + row("AB12body", "x", "b", "AB12body")));
+    load("ab12", "PF");
+    addColour("red");
+    addColour("blu");
+    clickEntry(window_->lstNeighbors, 1);
+    typeInto(window_->txtNeighbor, "edited, not changed");
+    click(window_->cmdWrite);
+    QCOMPARE(dialogs_->messageTexts(), QStringList{"Done"});
+    QCOMPARE(window_->lstNeighbors->currentRow(), 1);
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("PFb"));
+  }
+
+  void loadLeavesTheNeighbourhoodControlsAsTheyAre() {
+    QVERIFY(writeAll(carFile("car"), "n" + row("car", "c", "p", "q")));
+    addColour("red");
+    clickEntry(window_->lstNeighbors, 0);
+    typeInto(window_->txtNeighbor, "kept");
+    load("car", "PF");
+    QCOMPARE(dialogs_->messageTexts(), QStringList());
+    QCOMPARE(window_->lstNeighbors->count(), 0);
+    QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("kept"));
+    QVERIFY(window_->txtNeighbor->isEnabled());
+    QVERIFY(window_->cmdAdd->isEnabled());
+    QVERIFY(window_->lstNeighbors->isEnabled());
+  }
+
+  // A separator no byte can match leaves the commas alone to end cells.
+  void unstorableRowSeparatorStillLoads() {
+    QVERIFY(
+        writeAll(carFile("before"), "n" + row("before", "c", "p", "q") + row("b2", "c", "p", "q")));
+    load("before", "PF");
+    QVERIFY(writeAll(carFile("car"), "na,b,c,d,e,f,g,h,i,j,k,l\nm,"));
+    typeInto(window_->Text3, "\u0142");
+    load("car", "PF");
+    QCOMPARE(dialogs_->messageTexts(), QStringList());
+    QCOMPARE(window_->List1.rowCount(), std::size_t(1));
+    QCOMPARE(tableRow(window_->List1, 0),
+             (QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l\nm"}));
+
+    addColour("red");
+    addColour("blu");
+    const QString textBefore = window_->txtPVQ->tableText();
+    click(window_->cmdWrite);
+    QCOMPARE(dialogs_->messages.size(), std::size_t(1));
+    QVERIFY2(dialogs_->messages[0].text.startsWith("The variants were not generated: "),
+             qPrintable(dialogs_->messages[0].text));
+    QVERIFY2(dialogs_->messages[0].text.contains("U+0142"), qPrintable(dialogs_->messages[0].text));
+    QCOMPARE(window_->txtPVQ->tableText(), textBefore);
+  }
+
+  void singleLineBoxesTakeAnyLength_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"txtCar", "txtColor", "txtPrefix", "txtNeighbor", "Text3"})
+      QTest::newRow(name) << name;
+  }
+  void singleLineBoxesTakeAnyLength() {
+    QFETCH(QString, name);
+    auto* box = window_->findChild<QLineEdit*>(name);
+    QVERIFY(box);
+    box->setEnabled(true);
+    box->clear();
+    const QString text(40'000, u'c');
+    box->insert(text);  // as a paste does
+    QCOMPARE(box->text().size(), text.size());
   }
 
   // The real boxes, answered by finding them while they are open.

@@ -5,8 +5,11 @@
 #include "app/frm_pvq.h"
 #include "store/car_paths.h"
 #include "store/car_store.h"
+#include "store/file_size_signal.h"
 
 int main(int argc, char* argv[]) {
+  // First, so that no write of the program can meet the default.
+  pvq::ignoreFileSizeLimitSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("PVQ Rorir"));
   QApplication::setWindowIcon(pvq::appIcon());

@@ -45,11 +45,15 @@ bool isInvisible(char16_t c) {
 // background of their own would never show.
 bool takesNoWidth(char16_t c) { return c >= 0xA0 && QChar::category(c) == QChar::Other_Format; }
 
+QTextBlock lineStartOf(QTextBlock block) {
+  while (TableTextEdit::continuesLine(block)) block = block.previous();
+  return block;
+}
+
 }  // namespace
 
-TableHighlighter::TableHighlighter(TableTextEdit* edit)
-    : QSyntaxHighlighter(static_cast<QObject*>(edit)), edit_(edit) {
-  setDocument(edit->document());
+TableHighlighter::TableHighlighter(TableTextEdit* edit) : QObject(edit), edit_(edit) {
+  connect(edit->document(), &QTextDocument::contentsChange, this, &TableHighlighter::textChanged);
   // Sent for every scroll, the caret's own included (which moves the scroll
   // bar without its signal), and for every change of what the box shows.
   connect(edit, &QPlainTextEdit::updateRequest, this, &TableHighlighter::requestColouring);
@@ -94,51 +98,88 @@ bool TableHighlighter::isCarRow(QStringView line) const {
          beginsWithCarName(cell, carNameBytes_);
 }
 
-void TableHighlighter::highlightBlock(const QString& text) {
-  auto* coloured = static_cast<ColouredIn*>(currentBlockUserData());
-  if (colouring_) {
-    colourLine(text);
-    if (coloured)
-      coloured->generation = generation_;
-    else
-      setCurrentBlockUserData(new ColouredIn(generation_));
-    return;
+void TableHighlighter::textChanged(int from, int charsRemoved, int charsAdded) {
+  Q_UNUSED(charsRemoved);
+  // The blocks inside the change are new and carry no colour yet; only the
+  // first and last were there before, with formats that no longer fit.
+  const QTextDocument* document = edit_->document();
+  const QTextBlock first = document->findBlock(from);
+  QTextBlock last = document->findBlock(from + charsAdded);
+  if (first.isValid()) colourBlock(first, lineStartOf(first));
+  if (last.isValid() && last != first) colourBlock(last, lineStartOf(last));
+  // The rest of a long line takes its row's kind from the line's start.
+  if (!last.isValid()) last = first;
+  for (QTextBlock next = last.next(); next.isValid() && TableTextEdit::continuesLine(next);
+       next = next.next()) {
+    if (auto* coloured = static_cast<ColouredIn*>(next.userData())) coloured->generation = 0;
   }
-  // The base class asks for the lines whose text changed, every line when
-  // the text is replaced: each is left plain for now, and coloured with
-  // the others near the view before the box is painted.
-  if (coloured) coloured->generation = 0;
   requestColouring();
 }
 
-void TableHighlighter::colourLine(const QString& text) {
+QList<QTextLayout::FormatRange> TableHighlighter::formatsOf(const QTextBlock& block,
+                                                            const QTextBlock& line) const {
+  const QString text = block.text();
   const QChar* chars = text.constData();
   const int length = static_cast<int>(text.size());
   int kind = kPlainRow;
+  int cellStart = 0;
   if (rowsAreLines_) {
-    const int position = currentBlock().position();
+    const int position = line.position();
+    const QString lineText = line == block ? text : line.text();
     // The text's first character stands before row 0's first cell.
-    const int cellStart = position == 0 && length > 0 ? 1 : 0;
-    if (isCarRow(QStringView(text).mid(cellStart))) kind |= kCarRow;
+    const int lineCellStart = position == 0 && !lineText.isEmpty() ? 1 : 0;
+    if (line == block) cellStart = lineCellStart;
+    if (isCarRow(QStringView(lineText).mid(lineCellStart))) kind |= kCarRow;
     if (appendedFrom_ >= 0 && position >= appendedFrom_) kind |= kAppendedRow;
-    if (kind != kPlainRow) setFormat(cellStart, length - cellStart, formats_[kind].cells);
   }
   const RowFormats& formats = formats_[kind];
+
+  // One range for each run of characters that share a format.
+  QList<QTextLayout::FormatRange> ranges;
+  const QTextCharFormat* runFormat = nullptr;
+  int runStart = 0;
+  auto endRun = [&](int end) {
+    if (runFormat && end > runStart) ranges.append({runStart, end - runStart, *runFormat});
+  };
+  // A character with no width passes its mark to the next one, or to the
+  // one before when it is the last.
+  bool markNext = false;
+  const bool markBeforeLast = length > 1 && takesNoWidth(chars[length - 1].unicode());
   for (int i = 0; i < length; ++i) {
     const char16_t c = chars[i].unicode();
-    if (c >= 0x20 && c < 0x7F) {
-      if (c == u',' && rowsAreLines_) setFormat(i, 1, formats.comma);
-      continue;
+    const QTextCharFormat* format = nullptr;
+    const bool invisible = isInvisible(c);
+    if (invisible || markNext || (markBeforeLast && i == length - 2)) {
+      format = &formats.invisible;
+    } else if (c == u',' && rowsAreLines_) {
+      format = &formats.comma;
+    } else if (kind != kPlainRow && i >= cellStart) {
+      format = &formats.cells;
     }
-    if (!isInvisible(c)) continue;
-    setFormat(i, 1, formats.invisible);
-    if (!takesNoWidth(c)) continue;
-    if (i + 1 < length) {
-      if (!isInvisible(chars[i + 1].unicode())) setFormat(++i, 1, formats.invisible);
-    } else if (i > 0) {
-      setFormat(i - 1, 1, formats.invisible);
+    markNext = invisible && takesNoWidth(c);
+    if (format != runFormat) {
+      endRun(i);
+      runFormat = format;
+      runStart = i;
     }
   }
+  endRun(length);
+  return ranges;
+}
+
+void TableHighlighter::colourBlock(const QTextBlock& block, const QTextBlock& line) {
+  const QList<QTextLayout::FormatRange> ranges = formatsOf(block, line);
+  QTextLayout* layout = block.layout();
+  if (layout && layout->formats() != ranges) {
+    layout->setFormats(ranges);
+    // Lays the line out again with its new formats; no content changes,
+    // so neither the undo history nor the box's change signals hear of it.
+    edit_->document()->markContentsDirty(block.position(), block.length());
+  }
+  if (auto* coloured = static_cast<ColouredIn*>(block.userData()))
+    coloured->generation = generation_;
+  else
+    QTextBlock(block).setUserData(new ColouredIn(generation_));
 }
 
 void TableHighlighter::makeFormats() {
@@ -194,13 +235,13 @@ void TableHighlighter::colourAroundView() {
   for (int i = 0; i < kLinesAroundView && block.previous().isValid(); ++i) block = block.previous();
   // A line is at least one line of the font high.
   const int shown = edit_->viewport()->height() / QFontMetrics(edit_->font()).lineSpacing() + 1;
-  colouring_ = true;
+  QTextBlock line = lineStartOf(block);
   for (int i = 0; i < 2 * kLinesAroundView + shown && block.isValid(); ++i) {
+    if (!TableTextEdit::continuesLine(block)) line = block;
     const auto* coloured = static_cast<const ColouredIn*>(block.userData());
-    if (!coloured || coloured->generation != generation_) rehighlightBlock(block);
+    if (!coloured || coloured->generation != generation_) colourBlock(block, line);
     block = block.next();
   }
-  colouring_ = false;
 }
 
 bool TableHighlighter::eventFilter(QObject* watched, QEvent* event) {
@@ -210,7 +251,7 @@ bool TableHighlighter::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == edit_ && event->type() == QEvent::Resize) {
     requestColouring();  // more lines may show, or lines wrap anew
   }
-  return QSyntaxHighlighter::eventFilter(watched, event);
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace pvq

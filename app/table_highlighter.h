@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QSyntaxHighlighter>
+#include <QObject>
+#include <QTextBlock>
 #include <QTextCharFormat>
-#include <QVector>
+#include <QTextLayout>
 #include <array>
 #include <string>
 
@@ -15,7 +16,9 @@ class TableTextEdit;
 // Generate File left there. It only sets display formats: the text, the
 // selection and the undo history are never touched.
 //
-// When the row separator is LF each text line is one row:
+// When the row separator is LF each text line is one row (a long line the
+// box shows as several blocks is coloured as the row its first block
+// begins):
 //  - car rows (cell 0 begins with the car name, ignoring case the way the
 //    generator does) are bold and coloured;
 //  - the rows the last Generate File appended have a background of their own;
@@ -37,8 +40,11 @@ class TableTextEdit;
 // A full car file is some 32,000 lines, and colouring them all took as long
 // as the load itself. So only the lines in and around the view are
 // coloured, once control is back in the event loop and before the box is
-// painted; the others are coloured as they scroll near.
-class TableHighlighter : public QSyntaxHighlighter {
+// painted; the others are coloured as they scroll near. The formats go
+// straight into each line's text layout: QSyntaxHighlighter would visit
+// every line of a replaced text at once, and with a format object per
+// character that alone cost a quarter of a load.
+class TableHighlighter : public QObject {
   Q_OBJECT
 
  public:
@@ -54,7 +60,6 @@ class TableHighlighter : public QSyntaxHighlighter {
   void clearAppendedRows();
 
  protected:
-  void highlightBlock(const QString& text) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -66,7 +71,11 @@ class TableHighlighter : public QSyntaxHighlighter {
     QTextCharFormat invisible;
   };
 
-  void colourLine(const QString& text);
+  // Lines whose text changed are coloured at once, the others go stale.
+  void textChanged(int from, int charsRemoved, int charsAdded);
+  // `line` is the block that begins the line `block` is part of.
+  void colourBlock(const QTextBlock& block, const QTextBlock& line);
+  QList<QTextLayout::FormatRange> formatsOf(const QTextBlock& block, const QTextBlock& line) const;
   // Whether a line, from its first cell on, is a row of the car named.
   bool isCarRow(QStringView line) const;
   void makeFormats();
@@ -87,7 +96,6 @@ class TableHighlighter : public QSyntaxHighlighter {
   // Lines remember the generation they were coloured in (as block user
   // data); a line of an older one, or a changed line, is coloured again.
   quint64 generation_ = 1;
-  bool colouring_ = false;
   bool colouringRequested_ = false;
 };
 

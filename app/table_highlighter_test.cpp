@@ -320,6 +320,37 @@ class TableHighlighterTest : public WindowTestFixture {
     QVERIFY(formatAt(2, 2).foreground() != formatAt(2, 0).foreground());
   }
 
+  // A line the box shows as several blocks is coloured as one row: the row
+  // its first block begins, judged again when that beginning changes.
+  void longLinesAreColouredAsOneRow() {
+    const QByteArray cells = QByteArray("x,").repeated(1500);
+    QVERIFY(load("zkroad", "n" + row("hdr") + row("zkroad-a", cells) + row("other")));
+    QList<int> lineBlocks = {1};
+    for (QTextBlock b = document()->findBlockByNumber(2);
+         b.isValid() && pvq::TableTextEdit::continuesLine(b); b = b.next())
+      lineBlocks << b.blockNumber();
+    QVERIFY2(lineBlocks.size() >= 3, qPrintable(QString::number(lineBlocks.size())));
+    const auto boldBlocks = [&] {
+      QList<int> bold;
+      for (int b = 0; b <= lineBlocks.last() + 1; ++b)
+        if (isBold(formatAt(b, 2))) bold << b;
+      return bold;
+    };
+    QCOMPARE(boldBlocks(), lineBlocks);
+    for (const int b : lineBlocks) {
+      const int comma = document()->findBlockByNumber(b).text().indexOf(',');
+      QVERIFY(formatAt(b, comma).foreground() != formatAt(b, comma - 1).foreground());
+    }
+
+    window_->txtPVQ->setTextCursor(QTextCursor(document()->findBlockByNumber(1)));
+    QTest::keyClick(window_->txtPVQ, Qt::Key_Q);  // "Qzkroad-a" is no car row
+    settle();
+    QCOMPARE(boldBlocks(), QList<int>{});
+    QTest::keyClick(window_->txtPVQ, Qt::Key_Backspace);
+    settle();
+    QCOMPARE(boldBlocks(), lineBlocks);
+  }
+
   // Lines far from the view are coloured when they come near it, in the
   // colours that hold by then.
   void linesAreColouredAsTheyScrollIntoView() {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <cstring>
 
+#include "store/safe_write.h"
+
 namespace pvq {
 
 namespace {
@@ -15,6 +17,16 @@ static_assert(sizeof(kDataDirectory) > 3 && kDataDirectory[1] == ':' && kDataDir
 // The characters Windows refuses in a file name. The two separators among
 // them would also let a name reach outside the data directory.
 constexpr char kForbiddenCharacters[] = "/\\:*?\"<>|";
+
+// One length check serves both files of a car.
+static_assert(sizeof(kCarFileExtension) == sizeof(kBackupFileExtension),
+              "the extensions must be equally long");
+
+#ifdef Q_OS_WIN
+constexpr char kNameLengthUnit[] = "characters";
+#else
+constexpr char kNameLengthUnit[] = "bytes";
+#endif
 
 // Windows opens a device instead of a file for these names whatever
 // extension follows; COM and LPT are reserved only with digits 1 to 9.
@@ -83,6 +95,18 @@ QString carNameProblem(const QString& carName) {
   if (isReservedDeviceName(stem, &device)) {
     return QStringLiteral("the car name \"%1\" names the Windows device %2, not a file")
         .arg(carName, device);
+  }
+
+  // Checked up front: a name that fits but leaves no room for the
+  // temporary file would save once and then never again.
+  const qsizetype extension = qsizetype(sizeof(kCarFileExtension)) - 1;
+  const qsizetype length = fileNameLength(carName + QLatin1String(kCarFileExtension)) - extension;
+  const qsizetype longest = kLongestReplaceableFileName - extension;
+  if (length > longest) {
+    return QStringLiteral("the car name is %1 %3 long as a file name; it may be at most %2 %3 long")
+        .arg(length)
+        .arg(longest)
+        .arg(QLatin1String(kNameLengthUnit));
   }
   return {};
 }

@@ -20,7 +20,8 @@ QString hostDataDirectory(const QProcessEnvironment& environment);
 // Why `carName` cannot name a file, or an empty string when it can. A name
 // with a path separator, a wildcard, a quote, a control character or a
 // reserved device name would read or write somewhere other than the data
-// directory, or nowhere at all.
+// directory, or nowhere at all; a name too long for the file system, with
+// room for the temporary file a save writes first, could not be saved.
 QString carNameProblem(const QString& carName);
 
 }  // namespace pvq

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "testing/labelled_case.h"
+#include "testing/qt_printers.h"
 
 namespace pvq {
 namespace {
@@ -107,6 +108,23 @@ INSTANTIATE_TEST_SUITE_P(DeviceNames, CarNameProblemTest,
                                          NameCase{u"lpt9.",
                                                   u"the car name \"lpt9.\" names the Windows "
                                                   u"device LPT9, not a file"}));
+
+#ifndef Q_OS_WIN
+// The file system allows 255 bytes in a name; ".pvq" takes four of them.
+// Characters outside ASCII take two bytes or more in the name.
+TEST(CarNameProblem, RefusesANameTooLongForAFileName) {
+  const QString tooLong = QStringLiteral(
+      "the car name is 252 bytes long as a file name; it may be at most 251 "
+      "bytes long");
+  EXPECT_EQ(carNameProblem(QString(251, u'a')), QString());
+  EXPECT_EQ(carNameProblem(QString(252, u'a')), tooLong);
+  EXPECT_EQ(carNameProblem(QString(125, u'\u00e9') + u'a'), QString());
+  EXPECT_EQ(carNameProblem(QString(126, u'\u00e9')), tooLong);
+  EXPECT_EQ(carNameProblem(QString(200, u'a') + QString(26, u'\u20ac')),
+            QStringLiteral("the car name is 278 bytes long as a file name; it may be at most 251 "
+                           "bytes long"));
+}
+#endif
 
 // A NUL in the middle would cut the file name short at the system call.
 TEST(CarNameProblem, RefusesAnEmbeddedNul) {

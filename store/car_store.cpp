@@ -1,11 +1,12 @@
 #include "store/car_store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
+#include "store/bounded_read.h"
 #include "store/car_paths.h"
+#include "store/case_match.h"
 #include "store/safe_write.h"
 
 namespace pvq {
@@ -32,15 +33,28 @@ QString withTrailingSeparator(QString folder) {
   return folder + u'/';
 }
 
-// The name is checked before anything is written: a name with a path
-// separator would otherwise write outside the data directory.
-bool replaceNamedFile(const char* operation, const QString& carName, const QString& path,
-                      const QByteArray& bytes, QString* error) {
-  QString reason = carNameProblem(carName);
-  if (reason.isEmpty() && replaceFileSafely(path, bytes, &reason)) return true;
-  setError(error, operation, path, reason);
-  return false;
+// Both extensions are as long, so the backup's path is the car file's with
+// the extension swapped, and keeps the casing of the car file's name.
+QString backupBeside(const QString& carFile) {
+  return carFile.chopped(qsizetype(sizeof(kCarFileExtension)) - 1) +
+         QLatin1String(kBackupFileExtension);
 }
+
+#ifndef Q_OS_WIN
+// An archive can hold any number of casings of one name; the message box
+// names a few.
+QString differInCaseReason(const QString& fileName, const QStringList& names) {
+  constexpr qsizetype kNamed = 4;
+  QStringList quoted;
+  for (const QString& name : names.first(qMin(kNamed, names.size()))) quoted << u'"' + name + u'"';
+  if (names.size() > kNamed) quoted << QStringLiteral("and %1 more").arg(names.size() - kNamed);
+  return QStringLiteral(
+             "%1 files differ from \"%2\" only in case (%3), and Windows cannot tell them "
+             "apart; rename or remove all but one")
+      .arg(names.size())
+      .arg(fileName, quoted.join(QStringLiteral(", ")));
+}
+#endif
 
 }  // namespace
 
@@ -56,42 +70,78 @@ QString CarStore::backupFilePath(const QString& carName) const {
   return dataDirectory_ + carName + QLatin1String(kBackupFileExtension);
 }
 
+// The name is checked before anything is looked at or written: a name with
+// a path separator would otherwise reach outside the data directory.
+bool CarStore::resolve(const QString& carName, QString* path, QString* reason) const {
+  *reason = carNameProblem(carName);
+  if (!reason->isEmpty()) return false;
+  *path = carFilePath(carName);
+#ifndef Q_OS_WIN
+  // A dangling link or anything else of the exact name is the file asked
+  // for, and is refused as what it is.
+  const QFileInfo exact(*path);
+  if (exact.exists() || exact.isSymLink()) return true;
+  const QString fileName = carName + QLatin1String(kCarFileExtension);
+  const QString folder = dataDirectory_.isEmpty() ? QStringLiteral(".") : dataDirectory_;
+  const QStringList names = namesEqualIgnoringCase(folder, fileName);
+  if (names.size() > 1) {
+    *reason = differInCaseReason(fileName, names);
+    return false;
+  }
+  if (names.size() == 1) *path = dataDirectory_ + names.front();
+#endif
+  return true;
+}
+
+bool CarStore::resolveCarFile(const QString& carName, QString* path, QString* error) const {
+  QString resolved, reason;
+  if (resolve(carName, &resolved, &reason)) {
+    *path = std::move(resolved);
+    return true;
+  }
+  setError(error, "Cannot find car file", carFilePath(carName), reason);
+  return false;
+}
+
 bool CarStore::readCarFile(const QString& carName, QByteArray* bytes, QString* error) const {
   static constexpr char kOperation[] = "Cannot read car file";
   bytes->clear();
-  const QString path = carFilePath(carName);
-  if (const QString problem = carNameProblem(carName); !problem.isEmpty()) {
-    setError(error, kOperation, path, problem);
+  QString path, reason;
+  if (!resolve(carName, &path, &reason)) {
+    setError(error, kOperation, carFilePath(carName), reason);
     return false;
   }
-  // ReadOnly without Text: the bytes come back with their line ends as
-  // they are on disk.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    setError(error, kOperation, path, file.errorString());
+  if (!readRegularFile(path, kLargestCarFileBytes, bytes, &reason)) {
+    setError(error, kOperation, path, reason);
     return false;
   }
-  QByteArray content = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    setError(error, kOperation, path, file.errorString());
-    return false;
-  }
-  *bytes = std::move(content);
   return true;
 }
 
 bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes, QString* error) const {
-  return replaceNamedFile("Cannot write backup file", carName, backupFilePath(carName), bytes,
-                          error);
+  static constexpr char kOperation[] = "Cannot write backup file";
+  QString carFile, reason;
+  if (!resolve(carName, &carFile, &reason)) {
+    setError(error, kOperation, backupFilePath(carName), reason);
+    return false;
+  }
+  // Whatever an archive put at the backup's name is replaced, never written
+  // through, and the copy is no more readable than the car file.
+  const QString backup = backupBeside(carFile);
+  if (!replaceFileSafely(backup, bytes, {AtLink::kTakeAsItIs, carFile}, &reason)) {
+    setError(error, kOperation, backup, reason);
+    return false;
+  }
+  return true;
 }
 
 bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QString* error,
                            QString* historyProblem) const {
   static constexpr char kOperation[] = "Cannot save car file";
   if (historyProblem) historyProblem->clear();
-  const QString path = carFilePath(carName);
-  if (const QString problem = carNameProblem(carName); !problem.isEmpty()) {
-    setError(error, kOperation, path, problem);
+  QString path, reason;
+  if (!resolve(carName, &path, &reason)) {
+    setError(error, kOperation, carFilePath(carName), reason);
     return false;
   }
   // A text without a row is what the box holds before any load or after a
@@ -107,10 +157,16 @@ bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QStr
   }
   QString problem;
   if (!keepReplacedVersion(carName, &problem) && historyProblem) *historyProblem = problem;
-  return replaceNamedFile(kOperation, carName, path, bytes, error);
+  if (!replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason)) {
+    setError(error, kOperation, path, reason);
+    return false;
+  }
+  return true;
 }
 
 QString CarStore::carFileName(const QString& carName) const {
+  QString path, reason;
+  if (resolve(carName, &path, &reason)) return path.mid(dataDirectory_.size());
   return carName + QLatin1String(kCarFileExtension);
 }
 
@@ -129,7 +185,8 @@ bool CarStore::keepLoadedVersion(const QString& carName, const QByteArray& bytes
 // read: another program may have changed it since.
 bool CarStore::keepReplacedVersion(const QString& carName, QString* problem) const {
   const std::optional<CarHistory> history = carHistory(carName);
-  if (!history || !QFileInfo(carFilePath(carName)).isFile()) return true;
+  QString path, reason;
+  if (!history || !resolve(carName, &path, &reason) || !QFileInfo(path).isFile()) return true;
   QByteArray bytes;
   if (!readCarFile(carName, &bytes, problem)) return false;
   return history->keep(bytes, VersionKind::ReplacedBySave, problem);

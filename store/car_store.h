@@ -8,9 +8,23 @@
 
 namespace pvq {
 
+// The largest car file the store reads. A table holds at most 32767 rows,
+// and 1024 bytes is several times the longest row of twelve cells a car
+// file needs, so the bound is 32767 * 1024 = 33,553,408 bytes (1 KiB short
+// of 32 MiB). Anything larger is not a car file, and reading it would only
+// tie up the window and its memory.
+inline constexpr qint64 kLongestCarRowBytes = 1024;
+inline constexpr qint64 kMostCarRows = 32767;
+inline constexpr qint64 kLargestCarFileBytes = kMostCarRows * kLongestCarRowBytes;
+
 // Reads, backs up and saves car files in one host data directory. Every
 // call returns false with a reason a person can act on (the operation, the
 // host path, the system's error) when it fails. Bytes are never converted.
+//
+// Only regular files are read and replaced: a FIFO, socket, device or
+// directory at a path is refused, named. A car file may be a symbolic link
+// to a regular file, read and saved through; a link at the backup's path
+// is replaced, never followed.
 //
 // With a version history, the store keeps the bytes of every load (when
 // asked to) and of every car file a save replaces. A history that cannot be
@@ -20,15 +34,26 @@ class CarStore {
   explicit CarStore(QString hostDataDirectory, std::optional<VersionHistory> history = {});
 
   const QString& dataDirectory() const { return dataDirectory_; }
+  // The paths by the plain rule: folder, car name, extension.
   QString carFilePath(const QString& carName) const;
   QString backupFilePath(const QString& carName) const;
 
+  // The car file that loads and saves of `carName` use, as Windows finds
+  // it for the game: the file of the exact name when anything stands
+  // there; otherwise the one file whose name equals it ignoring case by
+  // the code page's rule; otherwise the exact name, which a save creates.
+  // Fails, naming them, when several files differ from it only in case,
+  // and for a car name that cannot name a file, leaving `path` as it was.
+  // The backup of a car lies beside this file, under the same casing,
+  // with the extension ".BAK".
+  bool resolveCarFile(const QString& carName, QString* path, QString* error) const;
+
   // The whole car file, byte for byte. A missing file is a failure and is
-  // never created.
+  // never created; so is a file larger than kLargestCarFileBytes.
   bool readCarFile(const QString& carName, QByteArray* bytes, QString* error) const;
 
   // Replaces the backup with `bytes` atomically: a failure leaves the
-  // previous backup whole.
+  // previous backup whole. The backup gets the car file's permissions.
   bool writeBackup(const QString& carName, const QByteArray& bytes, QString* error) const;
 
   // Replaces (or creates) the car file with exactly `bytes`, atomically. A
@@ -56,6 +81,7 @@ class CarStore {
   bool keepLoadedVersion(const QString& carName, const QByteArray& bytes, QString* problem) const;
 
  private:
+  bool resolve(const QString& carName, QString* path, QString* reason) const;
   bool keepReplacedVersion(const QString& carName, QString* problem) const;
 
   QString dataDirectory_;

@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "store/car_paths.h"
+#include "store/file_size_signal.h"
 #include "store/version_history.h"
 #include "testing/labelled_case.h"
+#include "testing/qt_printers.h"
 
 #ifdef Q_OS_UNIX
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,8 +166,8 @@ TEST_F(CarStoreTest, LoadOfFolderFails) {
   QByteArray bytes;
   QString error;
   EXPECT_FALSE(CarStore(dataDir_).readCarFile("abc", &bytes, &error));
-  EXPECT_EQ(error,
-            "Cannot read car file " + native(inData("abc.pvq")) + ": file to open is a directory");
+  EXPECT_EQ(error, "Cannot read car file " + native(inData("abc.pvq")) +
+                       ": it is a directory, not a file");
 }
 
 TEST_F(CarStoreTest, BackupHoldsTheFileAsAtTheLatestLoad) {
@@ -508,8 +509,9 @@ struct ChildOutcome {
 };
 
 // Runs `run` in a child process whose files may not grow beyond `limit`
-// bytes, the way a full disk or a quota stops a write halfway. SIGXFSZ is
-// ignored so the write fails with EFBIG instead of killing the child.
+// bytes, the way a full disk or a quota stops a write halfway. The child
+// ignores SIGXFSZ as the program does, so the write fails with EFBIG
+// instead of killing it, and the child exits normally.
 template <typename Run>
 ChildOutcome runWithFileSizeLimit(rlim_t limit, Run run) {
   int pipeFds[2];
@@ -520,7 +522,7 @@ ChildOutcome runWithFileSizeLimit(rlim_t limit, Run run) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(pipeFds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeLimitSignal();
     const rlimit rl{limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(3);
     QString error;

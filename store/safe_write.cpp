@@ -1,12 +1,23 @@
 #include "store/safe_write.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QRandomGenerator>
+#include <cerrno>
+#include <optional>
+
+#include "store/posix_file.h"
+#else
+#include <io.h>
+
+#include <QSaveFile>
 #include <cerrno>
 #endif
 
@@ -14,37 +25,182 @@ namespace pvq {
 
 namespace {
 
+// The longest name most file systems allow for one file, in bytes on Unix
+// and in UTF-16 code units on Windows.
+constexpr qsizetype kLongestFileName = 255;
+
+QString missingFolderReason(const QString& folder) {
+  return QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder));
+}
+
+}  // namespace
+
+#ifdef Q_OS_UNIX
+
+// The temporary file has a short name of its own, so it fits whatever the
+// length of the name it replaces.
+const qsizetype kLongestReplaceableFileName = kLongestFileName;
+
+qsizetype fileNameLength(const QString& fileName) { return QFile::encodeName(fileName).size(); }
+
+namespace {
+
 // Root passes every access() test, so the permission bits are read as they
 // stand: a file its owner may not write has been marked read-only by hand.
+bool isReadOnly(const QByteArray& path, const struct stat& status) {
+  return !(status.st_mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0;
+}
+
+// Whose the new file is and what its permission bits are; nothing for a
+// file of this process's with the default bits.
+struct Attributes {
+  mode_t mode;
+  uid_t owner;
+  gid_t group;
+};
+
+std::optional<Attributes> newFileAttributes(const ReplaceOptions& options,
+                                            const std::optional<struct stat>& replaced) {
+  if (options.ownerOnly) return Attributes{S_IRUSR | S_IWUSR, ::geteuid(), ::getegid()};
+  struct stat status;
+  if (!options.permissionsFrom.isEmpty() &&
+      ::stat(QFile::encodeName(options.permissionsFrom).constData(), &status) == 0 &&
+      S_ISREG(status.st_mode))
+    return Attributes{(status.st_mode & 0777) | S_IWUSR, status.st_uid, status.st_gid};
+  if (replaced) return Attributes{replaced->st_mode & 0777, replaced->st_uid, replaced->st_gid};
+  return std::nullopt;
+}
+
+// The bits mean what they meant only for the same owner and group. Only a
+// privileged process may give a file away, and a process may give it only
+// its own groups; where the group cannot be kept, the group loses its
+// access rather than pass it to another group (a copy of a file of group
+// "shadow" must not become readable by group "users").
+bool applyAttributes(int fd, Attributes attributes, QString* reason) {
+  if (::fchown(fd, attributes.owner, attributes.group) != 0 &&
+      ::fchown(fd, uid_t(-1), attributes.group) != 0)
+    attributes.mode &= ~mode_t(S_IRWXG);
+  if (::fchmod(fd, attributes.mode) == 0) return true;
+  *reason = QStringLiteral("cannot set the new file's permissions: ") + qt_error_string(errno);
+  return false;
+}
+
+// What is at `path` and what replacing it takes: the path to rename onto
+// (the file a followed link leads to) and the bits of the file replaced.
+bool inspectTarget(const QString& path, AtLink atLink, QString* target,
+                   std::optional<struct stat>* replaced, QString* reason) {
+  *target = path;
+  struct stat status;
+  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (errno == ENOENT) return true;
+    *reason = qt_error_string(errno);
+    return false;
+  }
+  if (S_ISLNK(status.st_mode)) {
+    if (atLink == AtLink::kTakeAsItIs) return true;
+    if (QString problem = notAFileReason(path, AtLink::kFollow); !problem.isEmpty()) {
+      *reason = std::move(problem);
+      return false;
+    }
+    *target = QFileInfo(path).canonicalFilePath();
+    if (target->isEmpty() || ::stat(QFile::encodeName(*target).constData(), &status) != 0) {
+      *reason = QStringLiteral("it is a symbolic link that cannot be followed");
+      return false;
+    }
+  }
+  if (QString problem = notAFileReasonOfMode(status.st_mode); !problem.isEmpty()) {
+    *reason = std::move(problem);
+    return false;
+  }
+  if (isReadOnly(QFile::encodeName(*target), status)) {
+    *reason = QStringLiteral("the file is read-only");
+    return false;
+  }
+  *replaced = status;
+  return true;
+}
+
+// A new file in `folder` that nothing else has opened: O_EXCL with
+// O_NOFOLLOW, so nothing planted under the name can be written through.
+// Made private first when it is to get bits of its own, so that nobody can
+// open it before they are set.
+int createTemporaryFile(const QByteArray& folder, bool privateFirst, QByteArray* name,
+                        QString* reason) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    *name = folder + "/.pvq-" +
+            QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') +
+            ".tmp";
+    const int fd = openRetrying(*name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                privateFirst ? 0600 : 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  *reason = QStringLiteral("cannot create a temporary file beside it: ") + qt_error_string(errno);
+  return -1;
+}
+
+bool writeTemporaryFile(int fd, const QByteArray& bytes,
+                        const std::optional<Attributes>& attributes, QString* reason) {
+  if (attributes && !applyAttributes(fd, *attributes, reason)) return false;
+  const qint64 written = writeAll(fd, bytes.constData(), bytes.size());
+  if (written != bytes.size()) {
+    *reason = QStringLiteral("wrote only %1 of %2 bytes (%3)")
+                  .arg(written)
+                  .arg(bytes.size())
+                  .arg(qt_error_string(errno));
+    return false;
+  }
+  // A rename that reaches the disk before the data would leave an empty
+  // file after a power cut.
+  return syncFile(fd, reason);
+}
+
+}  // namespace
+
+bool replaceFileSafely(const QString& path, const QByteArray& bytes, const ReplaceOptions& options,
+                       QString* reason) {
+  QString target;
+  std::optional<struct stat> replaced;
+  if (!inspectTarget(path, options.atLink, &target, &replaced, reason)) return false;
+  const QString folder = QFileInfo(target).absolutePath();
+  if (!QFileInfo(folder).isDir()) {
+    *reason = missingFolderReason(folder);
+    return false;
+  }
+
+  const std::optional<Attributes> attributes = newFileAttributes(options, replaced);
+  const QByteArray encodedFolder = QFile::encodeName(folder);
+  QByteArray temporary;
+  FileDescriptor fd(createTemporaryFile(encodedFolder, attributes.has_value(), &temporary, reason));
+  if (!fd.isOpen()) return false;
+  bool written = writeTemporaryFile(fd.get(), bytes, attributes, reason);
+  if (fd.close() != 0 && written) {
+    *reason = QStringLiteral("cannot write the data to disk: ") + qt_error_string(errno);
+    written = false;
+  }
+  // rename() replaces a link at the name with the file, never what the
+  // link leads to.
+  if (!written || ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (written)
+      *reason = QStringLiteral("cannot put the new file in place: ") + qt_error_string(errno);
+    ::unlink(temporary.constData());
+    return false;
+  }
+  return syncFolder(encodedFolder, reason);
+}
+
+#else
+
+// QSaveFile names its temporary file after the file, adding ".XXXXXX".
+const qsizetype kLongestReplaceableFileName = kLongestFileName - 7;
+
+qsizetype fileNameLength(const QString& fileName) { return fileName.size(); }
+
+namespace {
+
 bool isReadOnly(const QFileInfo& file) {
   return !(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable();
 }
-
-#ifdef Q_OS_UNIX
-bool syncToDisk(QSaveFile& file, QString* reason) {
-  // A rename that reaches the disk before the data would leave an empty
-  // file after a power cut.
-  const int fd = file.handle();
-  int result;
-  do {
-#ifdef Q_OS_LINUX
-    result = ::fdatasync(fd);
-#else
-    result = ::fsync(fd);
-#endif
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    *reason = QStringLiteral("cannot write the data to disk: ") + qt_error_string(errno);
-    return false;
-  }
-  return true;
-}
-#else
-bool syncToDisk(QSaveFile&, QString*) {
-  // QSaveFile::commit() flushes the file buffers itself on Windows.
-  return true;
-}
-#endif
 
 bool writeAll(QSaveFile& file, const QByteArray& bytes, QString* reason) {
   qint64 written = 0;
@@ -69,17 +225,40 @@ bool flushFile(QSaveFile& file, QString* reason) {
   return false;
 }
 
+// QSaveFile::commit() syncs the file on every platform, but ignores a
+// failure of the sync and puts the file in place all the same: a file
+// whose data may never reach the disk would replace a good one. So the
+// sync is done here, where its failure can stop the replacement.
+bool syncToDisk(QSaveFile& file, QString* reason) {
+  const int fd = file.handle();
+  if (fd >= 0 && ::_commit(fd) == 0) return true;
+  *reason = QStringLiteral("cannot write the data to disk: ") + qt_error_string(errno);
+  return false;
+}
+
 }  // namespace
 
-bool replaceFileSafely(const QString& path, const QByteArray& bytes, QString* reason) {
+bool replaceFileSafely(const QString& path, const QByteArray& bytes, const ReplaceOptions& options,
+                       QString* reason) {
+  if (QString problem = notAFileReason(path, options.atLink); !problem.isEmpty()) {
+    *reason = std::move(problem);
+    return false;
+  }
   const QFileInfo target(path);
   const QDir folder = target.absoluteDir();
   if (!folder.exists()) {
-    *reason =
-        QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.path()));
+    *reason = missingFolderReason(folder.path());
     return false;
   }
-  if (target.exists() && isReadOnly(target)) {
+  // QSaveFile writes through a link by design; a link that is to be
+  // replaced has to go first.
+  if (options.atLink == AtLink::kTakeAsItIs && target.isSymbolicLink()) {
+    QFile link(path);
+    if (!link.remove()) {
+      *reason = QStringLiteral("cannot remove the link in the way: ") + link.errorString();
+      return false;
+    }
+  } else if (target.exists() && isReadOnly(target)) {
     *reason = QStringLiteral("the file is read-only");
     return false;
   }
@@ -93,10 +272,9 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, QString* re
   }
   if (!writeAll(file, bytes, reason) || !flushFile(file, reason) || !syncToDisk(file, reason)) {
     // commit() knows only the failures QSaveFile recorded itself: Qt 6.4
-    // puts a short write in place as a success, and a failed sync is not
-    // its own. After cancelWriting() it just removes the temporary file.
+    // puts a short write in place as a success. The destructor removes
+    // the temporary file.
     file.cancelWriting();
-    file.commit();
     return false;
   }
   if (!file.commit()) {
@@ -105,5 +283,7 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, QString* re
   }
   return true;
 }
+
+#endif
 
 }  // namespace pvq

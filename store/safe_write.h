@@ -3,13 +3,44 @@
 #include <QByteArray>
 #include <QString>
 
+#include "store/file_type.h"
+
 namespace pvq {
 
+struct ReplaceOptions {
+  // A symbolic link at the path: kFollow replaces the regular file it leads
+  // to (and refuses a link to anything else or to nothing); kTakeAsItIs
+  // replaces the link itself and never touches what it leads to.
+  AtLink atLink = AtLink::kFollow;
+  // When a regular file stands here (links followed), the new file gets
+  // its permission bits, with write permission for its owner so that it
+  // can be replaced again. Otherwise the new file keeps the bits of the
+  // file it replaces, or gets the default for new files. On Unix the owner
+  // and group go with the bits where this process may set them; a group it
+  // cannot set loses its access instead.
+  QString permissionsFrom;
+  // The new file is for its owner alone (0600 on Unix) from the moment it
+  // is made; this wins over permissionsFrom.
+  bool ownerOnly = false;
+};
+
 // Replaces (or creates) the file at `path` with exactly `bytes`: a complete
-// new file takes the old one's place, or the old file stays byte for byte
-// and no temporary file is left. An existing file without write permission
-// is refused, and the folder is never created. On failure `reason` says why,
-// without naming the file.
-bool replaceFileSafely(const QString& path, const QByteArray& bytes, QString* reason);
+// new file takes the old one's place in one step, or the old file stays
+// byte for byte and no temporary file is left. A FIFO, socket, device or
+// directory in the way is refused, as is an existing file without write
+// permission, and the folder is never created. On Unix the temporary file
+// is a fresh file of the folder's, and the folder is synced after the
+// rename. On failure `reason` says why, without naming the file.
+bool replaceFileSafely(const QString& path, const QByteArray& bytes, const ReplaceOptions& options,
+                       QString* reason);
+
+// How long the name of a file that replaceFileSafely replaces may be, as
+// fileNameLength() counts: the file system's 255, less what the temporary
+// file adds to the name where it is named after the file.
+extern const qsizetype kLongestReplaceableFileName;
+
+// The length of `fileName` as the file system counts it: bytes of its
+// encoding on Unix, UTF-16 code units on Windows.
+qsizetype fileNameLength(const QString& fileName);
 
 }  // namespace pvq

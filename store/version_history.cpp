@@ -62,7 +62,6 @@ bool fail(QString* error, const QString& what, const QString& folder, const QStr
 #ifdef Q_OS_UNIX
 constexpr QFile::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFile::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFile::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                        QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                        QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -199,10 +198,9 @@ bool CarHistory::keepLocked(const QByteArray& bytes, VersionKind kind, QString* 
   }
 
   const QString path = folder_ + u'/' + versionName(time, kind);
-  if (!replaceFileSafely(path, bytes, reason)) return false;
-#ifdef Q_OS_UNIX
-  QFile::setPermissions(path, kOwnerOnlyFile);
-#endif
+  // A version is the tool's own file: a link at its name is replaced, and
+  // nobody else may read it at any moment.
+  if (!replaceFileSafely(path, bytes, {AtLink::kTakeAsItIs, {}, true}, reason)) return false;
   if (stored) *stored = true;
   return prune(reason);
 }

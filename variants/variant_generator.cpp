@@ -31,6 +31,15 @@ bool generateVariants(ColumnTable& table, std::string_view carName, std::string_
   // be read past its end; such a table almost always comes from a file
   // with one stray cell after its last full row.
   if (const auto missing = table.firstMissingCell()) {
+    // Only cell 11 missing: the text's last characters were not ended by a
+    // separator, which is what a file saved without its final line end
+    // looks like. Removing the row would throw a good row away.
+    if (missing->column == ColumnTable::kColumns - 1) {
+      return refuse(error, describeMissingCell(*missing) +
+                               ". The last row has no line end after its last cell, so that "
+                               "cell was not read. Add a line end (the row separator) at the end "
+                               "of the car file and load the file again.");
+    }
     return refuse(error, describeMissingCell(*missing) +
                              ". Remove that row from the car file and load the file "
                              "again. The usual cause is a stray cell after the last "

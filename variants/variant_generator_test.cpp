@@ -428,6 +428,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   "The variants were not generated: row 5 (counting from 1) "
                                   "has 7 of its 12 cells; cell 7 is the first one missing" +
                                       kMendAdvice},
+                      RefusalCase{"LastRowWithoutItsLineEnd",
+                                  [] { return withShortLastRow(11); },
+                                  {"red", "blu"},
+                                  {"PFr", "PFb"},
+                                  "The variants were not generated: row 5 (counting from 1) "
+                                  "has 11 of its 12 cells; cell 11 is the first one missing. "
+                                  "The last row has no line end after its last cell, so that "
+                                  "cell was not read. Add a line end (the row separator) at the "
+                                  "end of the car file and load the file again."},
+                      RefusalCase{"TenCellsStillAdviseRemovingTheRow",
+                                  [] { return withShortLastRow(10); },
+                                  {"red", "blu"},
+                                  {"PFr", "PFb"},
+                                  "The variants were not generated: row 5 (counting from 1) "
+                                  "has 10 of its 12 cells; cell 10 is the first one missing" +
+                                      kMendAdvice},
                       RefusalCase{"FewerNeighbourhoodCodesThanColours",
                                   [] { return makeTable(kWorkedExample); },
                                   {"red", "blu", "grn"},

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "app/dialogs.h"
 
@@ -12,10 +13,11 @@ class FakeDialogs : public pvq::Dialogs {
   struct Shown {
     QString text;
     QString details;
+    QString tableText;  // what the table text held as the box opened
   };
 
   void message(const QString& text, const QString& details = {}) override {
-    messages.push_back({text, details});
+    messages.push_back({text, details, tableText ? tableText() : QString()});
   }
   bool askYesNo(const QString& text) override {
     questions.push_back(text);
@@ -38,6 +40,8 @@ class FakeDialogs : public pvq::Dialogs {
     return texts;
   }
 
+  // Reads the table text for each box; the window test fixture sets it.
+  std::function<QString()> tableText;
   std::deque<bool> yesNoAnswers;
   std::deque<QString> textAnswers;
   std::vector<Shown> messages;

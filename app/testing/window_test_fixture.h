@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/frm_pvq.h"
+#include "app/table_text_edit.h"
 #include "app/testing/fake_dialogs.h"
 
 // A shown window on a temporary data folder, with its boxes answered by
@@ -48,6 +49,7 @@ class WindowTestFixture : public QObject {
     auto dialogs = std::make_unique<FakeDialogs>();
     dialogs_ = dialogs.get();
     window_ = std::make_unique<frmPVQ>(store(), std::move(dialogs));
+    dialogs_->tableText = [window = window_.get()] { return window->txtPVQ->tableText(); };
     window_->show();
     window_->activateWindow();
     return QTest::qWaitForWindowActive(window_.get());
