@@ -1,52 +1,25 @@
 #include "cli/check.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include "app/code_page.h"
 #include "cli/car_bytes.h"
 #include "cli/car_file_check.h"
+#include "store/bounded_read.h"
 #include "store/car_paths.h"
 
 namespace pvq::cli {
 
 namespace {
 
-// Far more than 32767 rows of twelve cells take; a larger file is not a
-// car file, and reading it whole would only tie up memory.
-constexpr qint64 kLargestFile = qint64(64) * 1024 * 1024;
-
-// Only regular files: opening a FIFO or a device would wait for a writer
-// that may never come, and a script would hang.
+// A path given on the command line is read as the store reads car files:
+// regular files only (opening a FIFO would wait for a writer that may never
+// come), and none larger than any car file.
 bool readFile(const QString& path, QByteArray* bytes, QString* error) {
-  const QString shown = QDir::toNativeSeparators(path);
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    *error = QStringLiteral("Cannot read %1: no such file").arg(shown);
-    return false;
-  }
-  if (!info.isFile()) {
-    *error = QStringLiteral("Cannot read %1: not a regular file").arg(shown);
-    return false;
-  }
-  if (info.size() > kLargestFile) {
-    *error = QStringLiteral("Cannot read %1: it holds %2 bytes, more than any car file")
-                 .arg(shown)
-                 .arg(info.size());
-    return false;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString());
-    return false;
-  }
-  *bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    *error = QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString());
-    return false;
-  }
-  return true;
+  QString reason;
+  if (readRegularFile(path, kLargestCarFileBytes, bytes, &reason)) return true;
+  *error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason);
+  return false;
 }
 
 QString oddRow(const std::optional<OddRow>& row) {
@@ -121,14 +94,15 @@ ExitStatus check(const Invocation& invocation, const CarStore& store, Console& c
       label = QDir::toNativeSeparators(argument);
       read = readFile(argument, &bytes, &reason);
     } else {
-      label = QStringLiteral("%1 (%2)").arg(argument,
-                                            QDir::toNativeSeparators(store.carFilePath(argument)));
       // Refused as generate refuses it, not as a file that failed to read.
       if (const QString problem = carNameProblem(argument); !problem.isEmpty()) {
         console.error(problem);
         status = worse(status, ExitStatus::Problem);
         continue;
       }
+      QString path = store.carFilePath(argument);
+      store.resolveCarFile(argument, &path, nullptr);
+      label = QStringLiteral("%1 (%2)").arg(argument, QDir::toNativeSeparators(path));
       read = store.readCarFile(argument, &bytes, &reason);
     }
     if (!read) {

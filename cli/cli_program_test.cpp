@@ -2,9 +2,14 @@
 // folders: what it prints, its exit status and every file it leaves.
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "cli/testing/cli_process.h"
 
@@ -103,6 +108,8 @@ class CliProgramTest : public QObject {
   void historyRefusals_data();
   void historyRefusals();
   void historyNotWritableStopsNothing();
+  void checkNeverWaitsOnAFifo();
+  void generateFindsTheCarFileIgnoringCase();
 };
 
 // Every run starts with ab12.pvq holding `car` (none when null) and runs
@@ -276,8 +283,8 @@ void CliProgramTest::check_data() {
   QTest::newRow("a missing file outweighs a broken one")
       << Files{{"b.pvq", sound + "x"}} << QStringList{"check", "{data}/b.pvq", "nothere"} << 2
       << QString() << "Cannot read car file";
-  QTest::newRow("a folder is not a file")
-      << Files{} << QStringList{"check", "{data}/"} << 2 << QString() << "not a regular file";
+  QTest::newRow("a folder is not a file") << Files{} << QStringList{"check", "{data}/"} << 2
+                                          << QString() << "it is a directory, not a file";
   QTest::newRow("car name that cannot name a file")
       << Files{{"ab12.pvq", sound}} << QStringList{"check", "ab12", "nul"} << 1 << QString()
       << "names the Windows device NUL";
@@ -462,6 +469,41 @@ void CliProgramTest::historyNotWritableStopsNothing() {
   QCOMPARE(CliProcess::readFile(cli.inData("ab12.pvq")), exampleAfter());
   QCOMPARE(CliProcess::readFile(cli.inData("ab12.BAK")), exampleBefore());
 #endif
+}
+
+// Opening a FIFO for reading waits for a writer; a script must not hang.
+void CliProgramTest::checkNeverWaitsOnAFifo() {
+#ifndef Q_OS_UNIX
+  QSKIP("FIFOs are a Unix matter");
+#else
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QCOMPARE(::mkfifo(QFile::encodeName(cli.inData("pipe.pvq")).constData(), 0600), 0);
+  const CliProcess::Outcome outcome = cli.run({"check", cli.inData("pipe.pvq")}, 20000);
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+  QCOMPARE(outcome.exitCode, 2);
+  QVERIFY2(outcome.err.contains("FIFO"), qPrintable(outcome.err));
+#endif
+}
+
+// The store finds a car file whose name differs from the car name in case
+// only, as Windows would; the program writes that file and its backup.
+void CliProgramTest::generateFindsTheCarFileIgnoringCase() {
+#ifdef Q_OS_WIN
+  QSKIP("Windows finds the file in any casing itself");
+#endif
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("AB12.pvq"), exampleBefore()));
+  const CliProcess::Outcome outcome =
+      cli.run(kExampleColours + QStringList{"--data-dir", cli.dataDir()});
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+  QCOMPARE(outcome.exitCode, 0);
+  QVERIFY2(outcome.out.endsWith(QDir::toNativeSeparators("written to: " + cli.inData("AB12.pvq")) +
+                                '\n'),
+           qPrintable(outcome.out));
+  QCOMPARE(filesIn(cli.dataDir()),
+           (Files{{"AB12.pvq", exampleAfter()}, {"AB12.BAK", exampleBefore()}}));
 }
 
 QTEST_GUILESS_MAIN(CliProgramTest)

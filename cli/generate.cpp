@@ -133,10 +133,16 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
   }
   const QByteArray text(result.text.data(), static_cast<qsizetype>(result.text.size()));
 
+  // The file the read found, which may differ from the plain name in case;
+  // its backup lies beside it.
+  QString carFile = store.carFilePath(carName);
+  store.resolveCarFile(carName, &carFile, nullptr);
+  const QString backupFile = carFile.chopped(qsizetype(sizeof(kCarFileExtension)) - 1) +
+                             QLatin1String(kBackupFileExtension);
+
   std::optional<QString> output = invocation.output;
-  if (output && sameFile(*output, store.carFilePath(carName))) output.reset();
-  if (output && QFileInfo(*output).absoluteFilePath() ==
-                    QFileInfo(store.backupFilePath(carName)).absoluteFilePath()) {
+  if (output && sameFile(*output, carFile)) output.reset();
+  if (output && QFileInfo(*output).absoluteFilePath() == QFileInfo(backupFile).absoluteFilePath()) {
     console.error(QStringLiteral("--output %1 is the car's backup file, which the load writes")
                       .arg(QDir::toNativeSeparators(*output)));
     return ExitStatus::Failure;
@@ -159,7 +165,7 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
     return ExitStatus::Failure;
   }
   if (output) {
-    if (!replaceFileSafely(*output, text, &reason)) {
+    if (!replaceFileSafely(*output, text, ReplaceOptions{}, &reason)) {
       console.error(QStringLiteral("Cannot write output file %1: %2")
                         .arg(QDir::toNativeSeparators(*output), reason));
       return ExitStatus::Failure;
@@ -174,9 +180,9 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
   }
 
   printSummary(console, carName, result);
-  console.print(QStringLiteral("written to: %1")
-                    .arg(QDir::toNativeSeparators(output ? QFileInfo(*output).absoluteFilePath()
-                                                         : store.carFilePath(carName))));
+  console.print(
+      QStringLiteral("written to: %1")
+          .arg(QDir::toNativeSeparators(output ? QFileInfo(*output).absoluteFilePath() : carFile)));
   return ExitStatus::Success;
 }
 

@@ -4,21 +4,15 @@
 
 #include "cli/console.h"
 #include "cli/program.h"
+#include "store/file_size_signal.h"
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#endif
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
 int main(int argc, char* argv[]) {
-#ifdef Q_OS_UNIX
-  // A write past the user's file-size limit then fails with EFBIG and is
-  // reported, with the car file left whole, instead of ending the program
-  // halfway through a save.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  // First, so that no write of the program can meet the default.
+  pvq::ignoreFileSizeLimitSignal();
   QCoreApplication app(argc, argv);
   // The same name as the window's, so the two share the version history.
   QCoreApplication::setApplicationName(QStringLiteral("PVQ Rorir"));

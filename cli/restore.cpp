@@ -30,8 +30,9 @@ ExitStatus restore(const Invocation& invocation, const CarStore& store, Console&
     return ExitStatus::Failure;
   }
   console.print(QStringLiteral("restored: %1 (%2 bytes)").arg(id).arg(bytes.size()));
-  console.print(
-      QStringLiteral("written to: %1").arg(QDir::toNativeSeparators(store.carFilePath(carName))));
+  QString carFile = store.carFilePath(carName);
+  store.resolveCarFile(carName, &carFile, nullptr);
+  console.print(QStringLiteral("written to: %1").arg(QDir::toNativeSeparators(carFile)));
   return ExitStatus::Success;
 }
 
