@@ -47,7 +47,8 @@ Options of every command:
   -v, --version         Print the version.
 
 Rules of generate:
-  1.   The car file is CAR.pvq in the data folder; no byte of it is converted.
+  1.   The car file is CAR.pvq in the data folder, found ignoring case as
+       Windows finds it; no byte of it is converted.
   2.   Load reads it, writes its backup CAR.BAK and keeps a version of it.
   3.   Each colour gets the neighbourhood code PF + the colour's first letter.
   4.   --neighbourhood K=CODE then replaces code K; a later one for K wins.
