@@ -2,7 +2,9 @@
 # loads, in one folder that runs from wherever it is unzipped, with nothing
 # else installed. Made by scripts/windows-package (cpack -G ZIP).
 
-install(TARGETS pvq-rorir RUNTIME DESTINATION .)
+# pvq-rorir-cli.exe, the console program for scripts, needs Qt Core only,
+# which the window program brings as well.
+install(TARGETS pvq-rorir pvq-rorir-cli RUNTIME DESTINATION .)
 install(FILES
   $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
   DESTINATION .)

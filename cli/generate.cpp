@@ -1,0 +1,189 @@
+#include "cli/generate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+#include <vector>
+
+#include "app/code_page.h"
+#include "cli/car_bytes.h"
+#include "cli/history_warnings.h"
+#include "store/car_paths.h"
+#include "store/safe_write.h"
+#include "table/column_table.h"
+#include "table/table_parser.h"
+#include "table/table_writer.h"
+#include "variants/neighbourhood_code.h"
+#include "variants/variant_generator.h"
+
+namespace pvq::cli {
+
+namespace {
+
+// The command line's text as car-file bytes.
+struct Inputs {
+  std::string carName;
+  std::string prefix;
+  std::string rowSeparator;
+  std::vector<std::string> colours;
+  std::vector<std::string> neighbourhoods;
+};
+
+QString fromBytes(std::string_view bytes) { return decodeCodePage(bytes); }
+
+QString notGenerated(const QString& reason) { return fromBytes(kNotGenerated) + reason; }
+
+bool convertInputs(const Invocation& invocation, Inputs* inputs, QString* reason) {
+  const auto carName = carBytes(invocation.arguments[0], QStringLiteral("the car name"), reason);
+  if (!carName) return false;
+  const auto prefix = carBytes(*invocation.prefix, QStringLiteral("the prefix"), reason);
+  if (!prefix) return false;
+  const auto separator =
+      carBytes(invocation.rowSeparator, QStringLiteral("the row separator"), reason);
+  if (!separator) return false;
+  const auto colours = carBytesOfEach(invocation.colours, QStringLiteral("colour %1"), reason);
+  if (!colours) return false;
+
+  // Add makes each code from the prefix and the colour; Change then
+  // replaces the ones asked for, in the order given.
+  std::vector<std::string> neighbourhoods;
+  for (const std::string& colour : *colours)
+    neighbourhoods.push_back(neighbourhoodCode(*prefix, colour));
+  for (const NeighbourhoodChange& change : invocation.neighbourhoodChanges) {
+    const auto code =
+        carBytes(change.code, QStringLiteral("neighbourhood code %1").arg(change.position), reason);
+    if (!code) return false;
+    neighbourhoods[static_cast<std::size_t>(change.position - 1)] = *code;
+  }
+  *inputs = Inputs{*carName, *prefix, *separator, *colours, std::move(neighbourhoods)};
+  return true;
+}
+
+struct Result {
+  std::string text;
+  std::size_t rowsBefore = 0;
+  std::size_t rowsAfter = 0;
+  GenerateReport report;
+};
+
+// The window's Load split, Generate File and writer, on the file's bytes.
+bool generateText(const QByteArray& file, const Inputs& inputs, Result* result, QString* reason) {
+  ColumnTable table;
+  std::string why;
+  const std::string_view text(file.constData(), static_cast<std::size_t>(file.size()));
+  if (!parseTableText(text, inputs.rowSeparator, table, nullptr, &why)) {
+    *reason = QStringLiteral("The table text cannot be read: %1.").arg(fromBytes(why));
+    return false;
+  }
+  result->rowsBefore = table.rowCount();
+  if (!generateVariants(table, inputs.carName, inputs.prefix, inputs.colours, inputs.neighbourhoods,
+                        &result->report, &why) ||
+      !writeTableText(table, inputs.rowSeparator, &result->text, &why)) {
+    *reason = fromBytes(why);
+    return false;
+  }
+  result->rowsAfter = table.rowCount();
+  return true;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+  const QFileInfo first(a), second(b);
+  return first.exists() && second.exists() &&
+         first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+void printSummary(Console& console, const QString& carName, const Result& result) {
+  console.print(QStringLiteral("car: %1").arg(carName));
+  console.print(QStringLiteral("rows before: %1").arg(result.rowsBefore));
+  console.print(QStringLiteral("rows after: %1").arg(result.rowsAfter));
+  console.print(QStringLiteral("rows given the prefix: %1").arg(result.report.prefixedRows));
+  console.print(QStringLiteral("variant rows appended: %1").arg(result.report.appendedRows));
+  console.print(QStringLiteral("cell-7 links written: %1").arg(result.report.linkedRows));
+}
+
+}  // namespace
+
+ExitStatus generate(const Invocation& invocation, const CarStore& store, Console& console) {
+  const QString carName = invocation.arguments[0];
+  Inputs inputs;
+  QString reason;
+  if (!convertInputs(invocation, &inputs, &reason)) {
+    console.error(notGenerated(reason));
+    return ExitStatus::Problem;
+  }
+  if (const QString problem = carNameProblem(carName); !problem.isEmpty()) {
+    console.error(notGenerated(problem));
+    return ExitStatus::Problem;
+  }
+  if (invocation.colours.size() < 2) {
+    console.error(
+        QStringLiteral("note: the first colour is the car's own, so with fewer than "
+                       "two colours no variant rows are made"));
+  }
+
+  QByteArray file;
+  if (!store.readCarFile(carName, &file, &reason)) {
+    console.error(reason);
+    return ExitStatus::Failure;
+  }
+  Result result;
+  if (!generateText(file, inputs, &result, &reason)) {
+    console.error(reason);
+    return ExitStatus::Problem;
+  }
+  const QByteArray text(result.text.data(), static_cast<qsizetype>(result.text.size()));
+
+  // The file the read found, which may differ from the plain name in case;
+  // its backup lies beside it.
+  QString carFile = store.carFilePath(carName);
+  store.resolveCarFile(carName, &carFile, nullptr);
+  const QString backupFile = carFile.chopped(qsizetype(sizeof(kCarFileExtension)) - 1) +
+                             QLatin1String(kBackupFileExtension);
+
+  std::optional<QString> output = invocation.output;
+  if (output && sameFile(*output, carFile)) output.reset();
+  if (output && QFileInfo(*output).absoluteFilePath() == QFileInfo(backupFile).absoluteFilePath()) {
+    console.error(QStringLiteral("--output %1 is the car's backup file, which the load writes")
+                      .arg(QDir::toNativeSeparators(*output)));
+    return ExitStatus::Failure;
+  }
+
+  if (invocation.dryRun) {
+    printSummary(console, carName, result);
+    console.print(QStringLiteral("dry run: nothing written"));
+    return ExitStatus::Success;
+  }
+
+  // What a load writes, --output or not. A history that cannot be written
+  // stops nothing, as in the window; it is only reported.
+  QString historyProblem;
+  if (!store.keepLoadedVersion(carName, file, &historyProblem)) {
+    console.error(loadedNotKept(historyProblem));
+  }
+  if (!store.writeBackup(carName, file, &reason)) {
+    console.error(reason);
+    return ExitStatus::Failure;
+  }
+  if (output) {
+    if (!replaceFileSafely(*output, text, ReplaceOptions{}, &reason)) {
+      console.error(QStringLiteral("Cannot write output file %1: %2")
+                        .arg(QDir::toNativeSeparators(*output), reason));
+      return ExitStatus::Failure;
+    }
+  } else {
+    const bool saved = store.saveCarFile(carName, text, &reason, &historyProblem);
+    if (!historyProblem.isEmpty()) console.error(replacedNotKept(historyProblem));
+    if (!saved) {
+      console.error(reason);
+      return ExitStatus::Failure;
+    }
+  }
+
+  printSummary(console, carName, result);
+  console.print(
+      QStringLiteral("written to: %1")
+          .arg(QDir::toNativeSeparators(output ? QFileInfo(*output).absoluteFilePath() : carFile)));
+  return ExitStatus::Success;
+}
+
+}  // namespace pvq::cli

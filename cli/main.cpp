@@ -1,0 +1,26 @@
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <cstdio>
+
+#include "cli/console.h"
+#include "cli/program.h"
+#include "store/file_size_signal.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+int main(int argc, char* argv[]) {
+  // First, so that no write of the program can meet the default.
+  pvq::ignoreFileSizeLimitSignal();
+  QCoreApplication app(argc, argv);
+  // The same name as the window's, so the two share the version history.
+  QCoreApplication::setApplicationName(QStringLiteral("PVQ Rorir"));
+#ifdef Q_OS_WIN
+  // The console shows the program's UTF-8 output as written.
+  SetConsoleOutputCP(CP_UTF8);
+#endif
+  pvq::cli::Console console(stdout, stderr);
+  return pvq::cli::runProgram(QCoreApplication::arguments(),
+                              QProcessEnvironment::systemEnvironment(), console);
+}

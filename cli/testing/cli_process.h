@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Runs the real pvq-rorir-cli, built beside the test program, on a
+// temporary data folder, with a temporary home so that the version history
+// it keeps stays in the test's folder too.
+class CliProcess {
+ public:
+  struct Outcome {
+    bool finished = false;  // false when it crashed or had to be killed
+    int exitCode = -1;
+    QString out;
+    QString err;
+  };
+
+  CliProcess() : root_(std::make_unique<QTemporaryDir>()) {
+    QDir(root_->path()).mkpath(QStringLiteral("data"));
+    QDir(root_->path()).mkpath(QStringLiteral("home"));
+  }
+
+  bool isValid() const { return root_->isValid(); }
+  QString root() const { return root_->path(); }
+  QString dataDir() const { return root_->path() + QStringLiteral("/data"); }
+  QString inData(const QString& name) const { return dataDir() + u'/' + name; }
+  // Where the user's application data lies for the program on Unix; the
+  // version history is kept there.
+  QString xdgDataHome() const { return root_->path() + QStringLiteral("/home/.local/share"); }
+
+  static QString program() {
+    return QCoreApplication::applicationDirPath() + u'/' + QStringLiteral(PVQ_CLI_PROGRAM_NAME);
+  }
+
+  // Standard input stays open and empty: a program that waited for input
+  // would hang until it is killed, and the run would fail.
+  Outcome run(const QStringList& arguments, int timeoutMs = 60000) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), root_->path() + QStringLiteral("/home"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome());
+    environment.insert(QStringLiteral("WINEPREFIX"), root_->path() + QStringLiteral("/nowhere"));
+    process.setProcessEnvironment(environment);
+    process.start(program(), arguments);
+    Outcome outcome;
+    if (!process.waitForStarted(timeoutMs)) {
+      outcome.err = process.errorString();
+      return outcome;
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+      process.kill();
+      process.waitForFinished();
+    } else {
+      outcome.finished = process.exitStatus() == QProcess::NormalExit;
+      outcome.exitCode = process.exitCode();
+    }
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef Q_OS_WIN
+    // A console program's lines end in CR LF there, as text files do.
+    outcome.out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    outcome.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+    return outcome;
+  }
+
+  [[nodiscard]] static bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+  }
+  // Null when the file does not exist.
+  static QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    QByteArray bytes = file.readAll();
+    if (bytes.isNull()) bytes = QByteArray("");
+    return bytes;
+  }
+
+ private:
+  std::unique_ptr<QTemporaryDir> root_;
+};
