@@ -22,6 +22,18 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   install(FILES ${path} DESTINATION .)
 endforeach()
 
+# The DLLs come with their symbols, twice their size and of no use to
+# someone running the program: strip the copies in the package.
+install(CODE "
+  file(GLOB_RECURSE dlls \"\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(dll IN LISTS dlls)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\"
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"Cannot strip \${dll}\")
+    endif()
+  endforeach()")
+
 configure_file(windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 
