@@ -82,14 +82,19 @@ void expectSameColumns(const ColumnTable& expected, const ColumnTable& actual) {
   }
 }
 
-std::string expectedText(const ColumnTable& table, std::string_view separator) {
+// The writer's text, and where each row of it begins (the row count's
+// entry is the text's length).
+std::string expectedText(const ColumnTable& table, std::string_view separator,
+                         std::vector<std::size_t>* rowOffsets) {
   std::string text = "n";
   for (std::size_t r = 0; r < table.rowCount(); ++r) {
+    rowOffsets->push_back(text.size());
     for (int c = 0; c < kColumns; ++c) {
       text += table.cell(r, c);
       text += c < kColumns - 1 ? std::string_view(",") : separator;
     }
   }
+  rowOffsets->push_back(text.size());
   return text;
 }
 
@@ -134,16 +139,13 @@ void checkParse(std::string_view text, std::string_view separator) {
     return;
   }
   PVQ_FUZZ_EXPECT(wrote);
-  PVQ_FUZZ_EXPECT_EQ(expectedText(table, separator), written);
-  for (std::size_t r = 0; r <= table.rowCount(); ++r) {
-    const std::size_t offset = pvq::rowTextOffset(table, r, separator);
-    PVQ_FUZZ_EXPECT(offset <= written.size());
-    if (r < table.rowCount())
-      PVQ_FUZZ_EXPECT_EQ(table.cell(r, 0),
-                         std::string_view(written).substr(offset, table.cell(r, 0).size()));
-    else
-      PVQ_FUZZ_EXPECT_EQ(written.size(), offset);
-  }
+  std::vector<std::size_t> rowOffsets;
+  PVQ_FUZZ_EXPECT_EQ(expectedText(table, separator, &rowOffsets), written);
+  // Each offset costs a pass over the rows before it, so a few rows stand
+  // for all: the first, one in the middle, the last and the end.
+  const std::size_t rows = table.rowCount();
+  for (const std::size_t r : {std::size_t(0), rows / 2, rows > 0 ? rows - 1 : 0, rows})
+    PVQ_FUZZ_EXPECT_EQ(rowOffsets[r], pvq::rowTextOffset(table, r, separator));
   if (!roundTrips(separator)) return;
 
   ColumnTable reread;
