@@ -14,6 +14,15 @@ set(PVQ_TEST_ENVIRONMENT
   "QT_QPA_PLATFORMTHEME="
   "LANG=C.UTF-8"
   "LC_ALL=C.UTF-8")
+# A sanitized build stops at the first report, with a stack trace, and
+# leaves alone only the leaks that testing/sanitizers/ proves are Qt's.
+if(PVQ_SANITIZE)
+  set(pvq_sanitizer_files ${PROJECT_SOURCE_DIR}/testing/sanitizers)
+  list(APPEND PVQ_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${pvq_sanitizer_files}/lsan.supp:print_suppressions=0")
+endif()
 
 # Wine hands a Windows program the QT_ variables only under a WINE prefix,
 # so that the build machine's Qt settings do not reach it by accident.
