@@ -15,15 +15,17 @@
 #include <functional>
 #include <vector>
 
+#include "bench/median_time.h"
 #include "app/earlier_versions_dialog.h"
 #include "app/frm_pvq.h"
 #include "app/table_text_edit.h"
 #include "app/testing/fake_dialogs.h"
 #include "store/version_history.h"
 
+using pvq::bench::medianMs;
+
 namespace {
 
-constexpr int kRepetitions = 5;
 constexpr int kRows = 32767;
 
 QByteArray carFile(int rows, int variant) {
@@ -34,19 +36,6 @@ QByteArray carFile(int rows, int variant) {
             "link,0,1,2,\n";
   }
   return text;
-}
-
-double medianMs(const std::function<void()>& prepare, const std::function<void()>& action) {
-  std::vector<double> times;
-  for (int i = 0; i < kRepetitions; ++i) {
-    prepare();
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {

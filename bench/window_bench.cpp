@@ -30,14 +30,16 @@
 #include <functional>
 #include <vector>
 
+#include "bench/median_time.h"
 #include "app/code_page.h"
 #include "app/frm_pvq.h"
 #include "app/table_text_edit.h"
 #include "app/testing/fake_dialogs.h"
 
+using pvq::bench::medianMs;
+
 namespace {
 
-constexpr int kRepetitions = 5;
 
 QByteArray carFile(int rows, int carRowEvery, char lineEnd = '\n') {
   QByteArray text = "n";
@@ -51,20 +53,6 @@ QByteArray carFile(int rows, int carRowEvery, char lineEnd = '\n') {
 
 QByteArray repeated(const QByteArray& unit, qsizetype bytes) {
   return unit.repeated(bytes / unit.size());
-}
-
-// Median wall time of `action` in milliseconds, with `prepare` untimed.
-double medianMs(const std::function<void()>& prepare, const std::function<void()>& action) {
-  std::vector<double> times;
-  for (int i = 0; i < kRepetitions; ++i) {
-    prepare();
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
 
 void paint(QAbstractScrollArea* box) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/car_paths.h"
@@ -334,19 +335,21 @@ class ReplaceTest : public CarStoreTest, public testing::WithParamInterface<Repl
   }
 };
 
-TEST_P(ReplaceTest, CreatesAMissingFileAndNothingElse) {
-  QString error;
-  ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error)) << error.toStdString();
-  EXPECT_EQ(readRaw(target()), "n,new\n");
-  EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
-}
-
-TEST_P(ReplaceTest, ReplacesLongerContentWholly) {
-  writeRaw(target(), "n,old,content,much,longer,than,the,new\r\n");
-  QString error;
-  ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error)) << error.toStdString();
-  EXPECT_EQ(readRaw(target()), "n,new\n");
-  EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
+// Whatever stood there before, the new bytes are all the file holds, and
+// nothing else is left in the folder.
+TEST_P(ReplaceTest, LeavesExactlyTheNewBytes) {
+  const std::pair<const char*, std::optional<QByteArray>> befores[] = {
+      {"no file before", std::nullopt},
+      {"a longer file before", "n,old,content,much,longer,than,the,new\r\n"}};
+  for (const auto& [label, before] : befores) {
+    SCOPED_TRACE(label);
+    QFile::remove(target());
+    if (before) writeRaw(target(), *before);
+    QString error;
+    ASSERT_TRUE(write(CarStore(dataDir_), "abc", "n,new\n", &error)) << error.toStdString();
+    EXPECT_EQ(readRaw(target()), "n,new\n");
+    EXPECT_EQ(dataEntries(), QStringList({QFileInfo(target()).fileName()}));
+  }
 }
 
 TEST_P(ReplaceTest, MissingDataFolderFailsAndIsNotCreated) {
