@@ -40,6 +40,7 @@ ColumnTable::Span ColumnTable::store(std::string_view text) {
 
 void ColumnTable::clear(int c) {
   column_(c).clear();
+  cellBytes_[static_cast<std::size_t>(c)] = 0;
   // With every column empty no cell refers to the buffer any more.
   for (const auto& column : columns_)
     if (!column.empty()) return;
@@ -49,6 +50,7 @@ void ColumnTable::clear(int c) {
 
 void ColumnTable::clearAll() {
   for (auto& column : columns_) column.clear();
+  cellBytes_.fill(0);
   bytes_.clear();
   textSize_ = 0;
 }
@@ -63,12 +65,16 @@ void ColumnTable::append(int c, std::string_view text) {
   auto& cells = column_(c);
   if (cells.size() >= kMaxEntries) throwFull(c);
   cells.push_back(store(text));
+  cellBytes_[static_cast<std::size_t>(c)] += text.size();
 }
 
 void ColumnTable::setCell(std::size_t row, int c, std::string_view text) {
   auto& cells = column_(c);
   if (row >= cells.size()) throwPastEnd(row, c, cells.size());
+  auto& bytes = cellBytes_[static_cast<std::size_t>(c)];
+  bytes -= cells[row].length;
   cells[row] = store(text);
+  bytes += text.size();
 }
 
 std::optional<MissingCell> ColumnTable::firstMissingCell() const {
@@ -87,9 +93,13 @@ std::optional<MissingCell> ColumnTable::firstMissingCell() const {
 
 std::size_t ColumnTable::cellBytes(std::size_t rows) const {
   std::size_t bytes = 0;
-  for (const auto& column : columns_) {
-    const std::size_t n = std::min(rows, column.size());
-    for (std::size_t r = 0; r < n; ++r) bytes += column[r].length;
+  for (int c = 0; c < kColumns; ++c) {
+    const auto& column = columns_[static_cast<std::size_t>(c)];
+    if (column.size() <= rows) {
+      bytes += cellBytes_[static_cast<std::size_t>(c)];
+      continue;
+    }
+    for (std::size_t r = 0; r < rows; ++r) bytes += column[r].length;
   }
   return bytes;
 }

@@ -54,6 +54,7 @@ class ColumnTable {
     if (cells.size() >= kMaxEntries) throwFull(column);
     if (offset > textSize_ || length > textSize_ - offset) throwPastText(offset, length);
     cells.push_back(Span{offset, length});
+    cellBytes_[static_cast<std::size_t>(column)] += length;
   }
 
   std::size_t count(int column) const { return column_(column).size(); }
@@ -112,6 +113,9 @@ class ColumnTable {
   std::string bytes_;
   std::size_t textSize_ = 0;
   std::array<std::vector<Span>, kColumns> columns_;
+  // The sum of each column's cell lengths, so that a writer sizes a whole
+  // table's text without a pass over its cells.
+  std::array<std::size_t, kColumns> cellBytes_{};
 };
 
 // "row 5 has 3 of its 12 cells" style wording shared by the writer and the

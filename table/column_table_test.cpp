@@ -50,6 +50,27 @@ TEST(ColumnTable, ClearEmptiesOneColumn) {
   EXPECT_EQ(table.count(1), 1u);
 }
 
+// The sum a writer sizes its text by follows every change, and counts only
+// the rows asked for.
+TEST(ColumnTable, CellBytesFollowEveryChange) {
+  ColumnTable table;
+  table.takeText("nab,cde,f");
+  table.appendFromText(0, 1, 2);  // "ab"
+  table.appendFromText(1, 4, 3);  // "cde"
+  EXPECT_EQ(table.cellBytes(1), 5u);
+  table.append(0, "wxyz");
+  EXPECT_EQ(table.cellBytes(1), 5u);
+  EXPECT_EQ(table.cellBytes(2), 9u);
+  table.setCell(0, 1, "q");  // "cde" gives way to "q"
+  EXPECT_EQ(table.cellBytes(2), 7u);
+  table.setCell(1, 0, table.cell(0, 0));  // "wxyz" gives way to "ab"
+  EXPECT_EQ(table.cellBytes(2), 5u);
+  table.clear(0);
+  EXPECT_EQ(table.cellBytes(2), 1u);
+  table.clearAll();
+  EXPECT_EQ(table.cellBytes(2), 0u);
+}
+
 TEST(ColumnTable, CellsPastTheEndAreErrors) {
   ColumnTable table;
   table.append(3, "only");

@@ -81,25 +81,30 @@ bool parseTableText(std::string_view text, std::string_view rowSeparator, Column
   std::size_t cells = 0;
   std::size_t last = 0;
   int column = 0;
+  // Runs once a cell: kept small, so that it is inlined into the scan.
   auto dealCell = [&](std::size_t end) {
-    const std::size_t start = last + 1;
-    if (cells == kMostCells) {
-      return fail(error,
-                  "the text holds more than " + std::to_string(ColumnTable::kMaxEntries) +
-                      " rows; the cell at position " + std::to_string(start) + " would be row " +
-                      std::to_string(ColumnTable::kMaxEntries + 1) + " of column " +
-                      std::to_string(column),
-                  stop, {start, end - start});
-    }
-    table.appendFromText(column, start, end - start);
+    if (cells == kMostCells) return false;
+    table.appendFromText(column, last + 1, end - last - 1);
     ++cells;
     last = end;
     column = column == ColumnTable::kColumns - 1 ? 0 : column + 1;
     return true;
   };
 
-  if (!forEachSeparator(text.data(), 1, length, ',', separatorChar, dealCell)) return false;
-  if (separatorAtEnd && length > 0 && !dealCell(length)) return false;
+  const bool dealt = forEachSeparator(text.data(), 1, length, ',', separatorChar, dealCell) &&
+                     (!separatorAtEnd || length == 0 || dealCell(length));
+  if (!dealt) {
+    // The scan stops at the cell after the last one that fits.
+    std::size_t end = last + 1;
+    while (end < length && text[end] != ',' && text[end] != separatorChar) ++end;
+    const std::size_t start = last + 1;
+    return fail(error,
+                "the text holds more than " + std::to_string(ColumnTable::kMaxEntries) +
+                    " rows; the cell at position " + std::to_string(start) + " would be row " +
+                    std::to_string(ColumnTable::kMaxEntries + 1) + " of column " +
+                    std::to_string(column),
+                stop, {start, end - start});
+  }
   if (stop) *stop = {length, 0};
   return true;
 }

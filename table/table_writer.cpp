@@ -42,6 +42,14 @@ bool writeTableText(const ColumnTable& table, std::string_view rowSeparator, std
   };
   // A comma or separator continues the run when the stored text holds the
   // same bytes right after it; otherwise it is copied from its own bytes.
+  const auto putComma = [&] {
+    if (runEnd && runEnd != storedEnd && *runEnd == ',') {
+      ++runEnd;
+      return;
+    }
+    flush();
+    *to++ = ',';
+  };
   const auto putBetween = [&](std::string_view between) {
     if (runEnd && static_cast<std::size_t>(storedEnd - runEnd) >= between.size() &&
         std::memcmp(runEnd, between.data(), between.size()) == 0) {
@@ -55,7 +63,7 @@ bool writeTableText(const ColumnTable& table, std::string_view rowSeparator, std
   for (std::size_t r = 0; r < rows; ++r) {
     for (int c = 0; c < kLastColumn; ++c) {
       put(table.cell(r, c));
-      putBetween(",");
+      putComma();
     }
     put(table.cell(r, kLastColumn));
     putBetween(rowSeparator);
