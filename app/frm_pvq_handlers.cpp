@@ -35,8 +35,10 @@ const QString kLoadNotKept =
     QStringLiteral("The car file as loaded could not be kept in the version history.");
 const QString kReplacedNotKept =
     QStringLiteral("The car file this save replaced could not be kept in the version history: ");
+// Generate File's refusals: this line, and why under it.
+const QString kNotGenerated = QStringLiteral("The variants were not generated.");
 const QString kLastLoadFailed = QStringLiteral(
-    "the last load, of \u201C%1\u201D, failed, so the table does not hold the text in the "
+    "The last load, of \u201C%1\u201D, failed, so the table does not hold the text in the "
     "box. Load the car again once the cause below is mended.");
 
 // A row separator the parser never matches: it compares one character at
@@ -44,6 +46,20 @@ const QString kLastLoadFailed = QStringLiteral(
 const std::string kSeparatorMatchingNothing(2, '\0');
 
 QString fromBytes(std::string_view bytes) { return pvq::decodeCodePage(bytes); }
+
+// A reason the core words as the rest of a sentence, as a sentence of its
+// own.
+QString asSentence(QString reason) {
+  if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+  return reason;
+}
+
+// The generator's refusal without the words the box's first line says.
+QString generatorReason(std::string_view refusal) {
+  if (refusal.substr(0, pvq::kNotGenerated.size()) == pvq::kNotGenerated)
+    refusal.remove_prefix(pvq::kNotGenerated.size());
+  return asSentence(fromBytes(refusal));
+}
 
 // Car-file bytes of a box's text, or nothing with the reason in `error`.
 std::optional<std::string> toBytes(const QString& text, const QString& boxName, QString* error) {
@@ -194,30 +210,31 @@ void frmPVQ::selectNeighbour(int row) {
 }
 
 void frmPVQ::cmdWrite_Click() {
-  const QString notGenerated = fromBytes(pvq::kNotGenerated);
+  const auto refuse = [this](const QString& reason) {
+    dialogs_->message(kNotGenerated, asSentence(reason));
+  };
   // The table is the last load's; after a failed load it may hold another
   // car's rows, or a cut-short part of these, and writing it out would put
   // them in the box in place of the text the user sees.
   if (failedLoad_)
-    return dialogs_->message(notGenerated + kLastLoadFailed.arg(failedLoad_->carName),
-                             failedLoad_->reason);
+    return refuse(kLastLoadFailed.arg(failedLoad_->carName) + u'\n' + failedLoad_->reason);
   QString error;
   const auto carName = toBytes(txtCar->text(), QStringLiteral("the car name"), &error);
-  if (!carName) return dialogs_->message(notGenerated + error);
+  if (!carName) return refuse(error);
   const auto prefix = toBytes(txtPrefix->text(), QStringLiteral("the prefix"), &error);
-  if (!prefix) return dialogs_->message(notGenerated + error);
+  if (!prefix) return refuse(error);
   const auto separator = rowSeparator(&error);
-  if (!separator) return dialogs_->message(notGenerated + error);
+  if (!separator) return refuse(error);
   const auto colours = listBytes(lstCOlors, QStringLiteral("colour %1"), &error);
-  if (!colours) return dialogs_->message(notGenerated + error);
+  if (!colours) return refuse(error);
   const auto neighbourhoods =
       listBytes(lstNeighbors, QStringLiteral("neighbourhood code %1"), &error);
-  if (!neighbourhoods) return dialogs_->message(notGenerated + error);
+  if (!neighbourhoods) return refuse(error);
 
   pvq::GenerateReport report;
   std::string reason;
   if (!pvq::generateVariants(List1, *carName, *prefix, *colours, *neighbourhoods, &report, &reason))
-    return dialogs_->message(fromBytes(reason));
+    return dialogs_->message(kNotGenerated, generatorReason(reason));
 
   // Each colour from the second on is selected in turn as it is processed,
   // so the last one stays selected with its code in txtNeighbor.
@@ -230,7 +247,7 @@ void frmPVQ::cmdWrite_Click() {
   // cannot fail after a generation; the check keeps the text box safe.
   std::string text;
   if (!pvq::writeTableText(List1, *separator, &text, &reason))
-    return dialogs_->message(fromBytes(reason));
+    return refuse(fromBytes(reason));
   // One step, so that Undo brings back the text as it was, edits included.
   txtPVQ->replaceTableText(fromBytes(text));
   // Colouring waits for the event loop, so marking now still colours the

@@ -373,7 +373,7 @@ class FrmPvqTest : public WindowTestFixture {
     QTest::addColumn<QString>("reasonPart");
     QTest::newRow("stray cell after the last row")
         << QByteArray("na,b,c,d,e,f,g,h,i,j,k,l\n\r\n") << "a"
-        << "row 2 (counting from 1)";
+        << "Row 2 (counting from 1)";
     QTest::newRow("car name the code page cannot hold")
         << QByteArray("na,b,c,d,e,f,g,h,i,j,k,l\n") << "a\u0142"
         << "U+0142";
@@ -392,10 +392,9 @@ class FrmPvqTest : public WindowTestFixture {
 
     click(window_->cmdWrite);
     QCOMPARE(dialogs_->messages.size(), std::size_t(1));
-    QVERIFY2(dialogs_->messages[0].text.startsWith("The variants were not generated: "),
-             qPrintable(dialogs_->messages[0].text));
-    QVERIFY2(dialogs_->messages[0].text.contains(reasonPart),
-             qPrintable(dialogs_->messages[0].text));
+    QCOMPARE(dialogs_->messages[0].text, QStringLiteral("The variants were not generated."));
+    QVERIFY2(dialogs_->messages[0].details.contains(reasonPart),
+             qPrintable(dialogs_->messages[0].details));
     QCOMPARE(window_->txtPVQ->tableText(), textBefore);
     QCOMPARE(tableRow(window_->List1, 0), rowBefore);
     QCOMPARE(window_->lstNeighbors->currentRow(), -1);
@@ -437,11 +436,12 @@ class FrmPvqTest : public WindowTestFixture {
 
     click(window_->cmdWrite);
     QCOMPARE(dialogs_->messages.size(), std::size_t(1));
-    QCOMPARE(dialogs_->messages[0].text,
-             "The variants were not generated: the last load, of \u201C" + carName +
+    QCOMPARE(dialogs_->messages[0].text, QStringLiteral("The variants were not generated."));
+    QCOMPARE(dialogs_->messages[0].details,
+             "The last load, of \u201C" + carName +
                  "\u201D, failed, so the table does not hold the text in the box. Load the car "
-                 "again once the cause below is mended.");
-    QCOMPARE(dialogs_->messages[0].details, loadReason);
+                 "again once the cause below is mended.\n" +
+                 loadReason);
     QCOMPARE(window_->txtPVQ->tableText(), textBefore);
     QCOMPARE(window_->List1.rowCount(), rowsBefore);
     QCOMPARE(window_->lstNeighbors->currentRow(), -1);
@@ -575,9 +575,9 @@ class FrmPvqTest : public WindowTestFixture {
     const QString textBefore = window_->txtPVQ->tableText();
     click(window_->cmdWrite);
     QCOMPARE(dialogs_->messages.size(), std::size_t(1));
-    QVERIFY2(dialogs_->messages[0].text.startsWith("The variants were not generated: "),
-             qPrintable(dialogs_->messages[0].text));
-    QVERIFY2(dialogs_->messages[0].text.contains("U+0142"), qPrintable(dialogs_->messages[0].text));
+    QCOMPARE(dialogs_->messages[0].text, QStringLiteral("The variants were not generated."));
+    QVERIFY2(dialogs_->messages[0].details.contains("U+0142"),
+             qPrintable(dialogs_->messages[0].details));
     QCOMPARE(window_->txtPVQ->tableText(), textBefore);
   }
 
