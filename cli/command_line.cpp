@@ -8,14 +8,14 @@ namespace pvq::cli {
 
 namespace {
 
-struct OptionSpec {
+struct OptionKind {
   const char* name;  // the first of `names`, as messages show it
   QStringList names;
   const char* valueName;  // nullptr for a switch
   bool once;              // a value that makes no sense twice
 };
 
-const std::array<OptionSpec, 10> kOptions = {{
+const std::array<OptionKind, 10> kOptions = {{
     {"help", {"h", "help"}, nullptr, false},
     {"version", {"v", "version"}, nullptr, false},
     {"data-dir", {"data-dir"}, "DIR", true},
@@ -28,7 +28,7 @@ const std::array<OptionSpec, 10> kOptions = {{
     {"car", {"car"}, "NAME", true},
 }};
 
-struct CommandSpec {
+struct CommandKind {
   const char* name;
   Command command;
   QStringList options;  // besides --data-dir, which every command takes
@@ -37,7 +37,7 @@ struct CommandSpec {
   qsizetype mostArguments;  // -1: no limit
 };
 
-const std::array<CommandSpec, 4> kCommands = {{
+const std::array<CommandKind, 4> kCommands = {{
     {"generate",
      Command::Generate,
      {"prefix", "colour", "neighbourhood", "row-separator", "dry-run", "output"},
@@ -117,9 +117,9 @@ bool parseNeighbourhoodChange(const QString& typed, NeighbourhoodChange* change,
 
 Parsed parseCommandLine(const QStringList& arguments, Invocation* invocation, QString* error) {
   QCommandLineParser parser;
-  for (const OptionSpec& spec : kOptions) {
-    QCommandLineOption option(spec.names);
-    if (spec.valueName) option.setValueName(QLatin1String(spec.valueName));
+  for (const OptionKind& kind : kOptions) {
+    QCommandLineOption option(kind.names);
+    if (kind.valueName) option.setValueName(QLatin1String(kind.valueName));
     parser.addOption(option);
   }
   if (!parser.parse(arguments)) return wrong(error, parser.errorText());
@@ -130,26 +130,26 @@ Parsed parseCommandLine(const QStringList& arguments, Invocation* invocation, QS
   if (positional.isEmpty())
     return wrong(error, QStringLiteral("no command given: generate, check, history or restore"));
   const QString name = positional.takeFirst();
-  const CommandSpec* command = nullptr;
-  for (const CommandSpec& spec : kCommands)
-    if (name == QLatin1String(spec.name)) command = &spec;
+  const CommandKind* command = nullptr;
+  for (const CommandKind& kind : kCommands)
+    if (name == QLatin1String(kind.name)) command = &kind;
   if (!command) {
     return wrong(error, QStringLiteral("unknown command \"%1\": the commands are generate, check, "
                                        "history and restore")
                             .arg(name));
   }
 
-  for (const OptionSpec& spec : kOptions) {
-    const QString option = QLatin1String(spec.name);
+  for (const OptionKind& kind : kOptions) {
+    const QString option = QLatin1String(kind.name);
     if (!parser.isSet(option) || option == u"data-dir") continue;
     if (!command->options.contains(option)) {
       return wrong(error, QStringLiteral("--%1 does not belong to the command %2")
                               .arg(option, QLatin1String(command->name)));
     }
   }
-  for (const OptionSpec& spec : kOptions) {
-    const QString option = QLatin1String(spec.name);
-    if (spec.once && parser.values(option).size() > 1)
+  for (const OptionKind& kind : kOptions) {
+    const QString option = QLatin1String(kind.name);
+    if (kind.once && parser.values(option).size() > 1)
       return wrong(error, QStringLiteral("--%1 is given more than once").arg(option));
   }
 
