@@ -137,8 +137,7 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
   // its backup lies beside it.
   QString carFile = store.carFilePath(carName);
   store.resolveCarFile(carName, &carFile, nullptr);
-  const QString backupFile = carFile.chopped(qsizetype(sizeof(kCarFileExtension)) - 1) +
-                             QLatin1String(kBackupFileExtension);
+  const QString backupFile = CarStore::backupBeside(carFile);
 
   std::optional<QString> output = invocation.output;
   if (output && sameFile(*output, carFile)) output.reset();

@@ -33,13 +33,6 @@ QString withTrailingSeparator(QString folder) {
   return folder + u'/';
 }
 
-// Both extensions are as long, so the backup's path is the car file's with
-// the extension swapped, and keeps the casing of the car file's name.
-QString backupBeside(const QString& carFile) {
-  return carFile.chopped(qsizetype(sizeof(kCarFileExtension)) - 1) +
-         QLatin1String(kBackupFileExtension);
-}
-
 #ifndef Q_OS_WIN
 // An archive can hold any number of casings of one name; the message box
 // names a few.
@@ -61,6 +54,13 @@ QString differInCaseReason(const QString& fileName, const QStringList& names) {
 CarStore::CarStore(QString hostDataDirectory, std::optional<VersionHistory> history)
     : dataDirectory_(withTrailingSeparator(std::move(hostDataDirectory))),
       history_(std::move(history)) {}
+
+// Both extensions are as long, so the backup's path is the car file's with
+// the extension swapped, and keeps the casing of the car file's name.
+QString CarStore::backupBeside(const QString& carFile) {
+  return carFile.chopped(qsizetype(sizeof(kCarFileExtension)) - 1) +
+         QLatin1String(kBackupFileExtension);
+}
 
 QString CarStore::carFilePath(const QString& carName) const {
   return dataDirectory_ + carName + QLatin1String(kCarFileExtension);
@@ -156,7 +156,7 @@ bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QStr
     return false;
   }
   QString problem;
-  if (!keepReplacedVersion(carName, &problem) && historyProblem) *historyProblem = problem;
+  if (!keepReplacedVersion(path, &problem) && historyProblem) *historyProblem = problem;
   if (!replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason)) {
     setError(error, kOperation, path, reason);
     return false;
@@ -183,13 +183,16 @@ bool CarStore::keepLoadedVersion(const QString& carName, const QByteArray& bytes
 
 // The file as it is on disk now, which may differ from what the last load
 // read: another program may have changed it since.
-bool CarStore::keepReplacedVersion(const QString& carName, QString* problem) const {
-  const std::optional<CarHistory> history = carHistory(carName);
-  QString path, reason;
-  if (!history || !resolve(carName, &path, &reason) || !QFileInfo(path).isFile()) return true;
+bool CarStore::keepReplacedVersion(const QString& path, QString* problem) const {
+  if (!history_ || !QFileInfo(path).isFile()) return true;
   QByteArray bytes;
-  if (!readCarFile(carName, &bytes, problem)) return false;
-  return history->keep(bytes, VersionKind::ReplacedBySave, problem);
+  QString reason;
+  if (!readRegularFile(path, kLargestCarFileBytes, &bytes, &reason)) {
+    setError(problem, "Cannot read car file", path, reason);
+    return false;
+  }
+  return history_->car(dataDirectory_, path.mid(dataDirectory_.size()))
+      .keep(bytes, VersionKind::ReplacedBySave, problem);
 }
 
 }  // namespace pvq

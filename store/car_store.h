@@ -47,6 +47,9 @@ class CarStore {
   // The backup of a car lies beside this file, under the same casing,
   // with the extension ".BAK".
   bool resolveCarFile(const QString& carName, QString* path, QString* error) const;
+  // The backup's path beside the car file at `carFile`, as resolveCarFile
+  // gives it: the same folder and casing, with the extension ".BAK".
+  static QString backupBeside(const QString& carFile);
 
   // The whole car file, byte for byte. A missing file is a failure and is
   // never created; so is a file larger than kLargestCarFileBytes.
@@ -82,7 +85,9 @@ class CarStore {
 
  private:
   bool resolve(const QString& carName, QString* path, QString* reason) const;
-  bool keepReplacedVersion(const QString& carName, QString* problem) const;
+  // Keeps the car file at `path`, which resolve gave, before a save
+  // replaces it.
+  bool keepReplacedVersion(const QString& path, QString* problem) const;
 
   QString dataDirectory_;
   std::optional<VersionHistory> history_;
