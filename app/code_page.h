@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pvq {
 
@@ -21,6 +24,17 @@ bool encodeCodePage(QStringView text, std::string* bytes, qsizetype* badIndex = 
 // A person-readable reason for a character encodeCodePage refused, naming
 // the box it came from ("the car name").
 QString unencodableReason(const QString& boxName, QStringView text, qsizetype badIndex);
+
+// `text` as car-file bytes; nothing when it holds a character the code
+// page cannot store, with the reason naming `what` ("the car name") and
+// the character's position.
+std::optional<std::string> carBytes(const QString& text, const QString& what, QString* reason);
+
+// Every entry of `texts` as car-file bytes, or nothing with the reason of
+// the first that has none; `what` takes the entry's number, counted from 1
+// ("colour %1").
+std::optional<std::vector<std::string>> carBytesOfEach(const QStringList& texts,
+                                                       const QString& what, QString* reason);
 
 // Text boxes turn CR into a line break and single-line boxes cannot show
 // LF at all, so those characters are shown as their visible symbols

@@ -61,44 +61,24 @@ QString generatorReason(std::string_view refusal) {
   return asSentence(fromBytes(refusal));
 }
 
-// Car-file bytes of a box's text, or nothing with the reason in `error`.
-std::optional<std::string> toBytes(const QString& text, const QString& boxName, QString* error) {
-  std::string bytes;
-  qsizetype bad = 0;
-  if (pvq::encodeCodePage(text, &bytes, &bad)) return bytes;
-  *error = pvq::unencodableReason(boxName, text, bad);
-  return std::nullopt;
-}
-
-// Every entry of `list` as car-file bytes, or nothing with the reason of
-// the first entry that has no bytes ("colour 2 ...", counted from 1).
+// Every entry of `list` as car-file bytes ("colour 2 ...", counted from 1).
 std::optional<std::vector<std::string>> listBytes(const QListWidget* list, const QString& boxName,
                                                   QString* error) {
-  std::vector<std::string> entries;
-  entries.reserve(static_cast<std::size_t>(list->count()));
-  for (int i = 0; i < list->count(); ++i) {
-    auto bytes = toBytes(list->item(i)->text(), boxName.arg(i + 1), error);
-    if (!bytes) return std::nullopt;
-    entries.push_back(std::move(*bytes));
-  }
-  return entries;
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+  return pvq::carBytesOfEach(entries, boxName, error);
 }
 
 }  // namespace
 
 std::optional<std::string> frmPVQ::rowSeparator(QString* error) const {
-  return toBytes(pvq::readLineEnds(Text3->text()), QStringLiteral("the row separator"), error);
+  return pvq::carBytes(pvq::readLineEnds(Text3->text()), QStringLiteral("the row separator"),
+                       error);
 }
 
 bool frmPVQ::listboxfiller(QString* error) {
-  std::string text;
-  qsizetype bad = 0;
-  const QString shown = txtPVQ->tableText();
-  if (!pvq::encodeCodePage(shown, &text, &bad)) {
-    *error = pvq::unencodableReason(QStringLiteral("The table text"), shown, bad);
-    return false;
-  }
-  return listboxfiller(text, error);
+  const auto text = pvq::carBytes(txtPVQ->tableText(), QStringLiteral("The table text"), error);
+  return text && listboxfiller(*text, error);
 }
 
 bool frmPVQ::listboxfiller(std::string_view text, QString* error) {
@@ -155,7 +135,7 @@ void frmPVQ::cmdSave_Click() {
   if (carNameChanged == 1 && !dialogs_->askYesNo(kNameChangedQuestion)) return;
 
   QString error;
-  const auto text = toBytes(txtPVQ->tableText(), QStringLiteral("The table text"), &error);
+  const auto text = pvq::carBytes(txtPVQ->tableText(), QStringLiteral("The table text"), &error);
   if (!text) return dialogs_->message(kSaveFailed, error);
   const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
   QString historyProblem;
@@ -219,9 +199,9 @@ void frmPVQ::cmdWrite_Click() {
   if (failedLoad_)
     return refuse(kLastLoadFailed.arg(failedLoad_->carName) + u'\n' + failedLoad_->reason);
   QString error;
-  const auto carName = toBytes(txtCar->text(), QStringLiteral("the car name"), &error);
+  const auto carName = pvq::carBytes(txtCar->text(), QStringLiteral("the car name"), &error);
   if (!carName) return refuse(error);
-  const auto prefix = toBytes(txtPrefix->text(), QStringLiteral("the prefix"), &error);
+  const auto prefix = pvq::carBytes(txtPrefix->text(), QStringLiteral("the prefix"), &error);
   if (!prefix) return refuse(error);
   const auto separator = rowSeparator(&error);
   if (!separator) return refuse(error);
@@ -246,8 +226,7 @@ void frmPVQ::cmdWrite_Click() {
   // The generator refuses a table the writer could not write, so this
   // cannot fail after a generation; the check keeps the text box safe.
   std::string text;
-  if (!pvq::writeTableText(List1, *separator, &text, &reason))
-    return refuse(fromBytes(reason));
+  if (!pvq::writeTableText(List1, *separator, &text, &reason)) return refuse(fromBytes(reason));
   // One step, so that Undo brings back the text as it was, edits included.
   txtPVQ->replaceTableText(fromBytes(text));
   // Colouring waits for the event loop, so marking now still colours the

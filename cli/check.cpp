@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include "app/code_page.h"
-#include "cli/car_bytes.h"
 #include "cli/car_file_check.h"
 #include "store/bounded_read.h"
 #include "store/car_paths.h"

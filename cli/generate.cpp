@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/code_page.h"
-#include "cli/car_bytes.h"
 #include "cli/history_warnings.h"
 #include "store/car_paths.h"
 #include "store/safe_write.h"
