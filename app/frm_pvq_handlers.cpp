@@ -31,10 +31,6 @@ const QString kSaveFailed = QStringLiteral(
     "gone wrong to get it.");
 const QString kSaveSucceeded = QStringLiteral("Save successful");
 const QString kDone = QStringLiteral("Done");
-const QString kLoadNotKept =
-    QStringLiteral("The car file as loaded could not be kept in the version history.");
-const QString kReplacedNotKept =
-    QStringLiteral("The car file this save replaced could not be kept in the version history: ");
 // Generate File's refusals: this line, and why under it.
 const QString kNotGenerated = QStringLiteral("The variants were not generated.");
 const QString kLastLoadFailed = QStringLiteral(
@@ -99,7 +95,8 @@ bool frmPVQ::listboxfiller(std::string_view text, QString* error) {
 void frmPVQ::cmdLoad_Click() {
   QString historyProblem;
   loadCar(&historyProblem);
-  if (!historyProblem.isEmpty()) dialogs_->message(kLoadNotKept, historyProblem);
+  if (!historyProblem.isEmpty())
+    dialogs_->message(asSentence(QLatin1String(pvq::kLoadedVersionNotKept)) + u'.', historyProblem);
 }
 
 void frmPVQ::loadCar(QString* historyProblem) {
@@ -144,7 +141,9 @@ void frmPVQ::cmdSave_Click() {
   // not kept.
   QStringList details;
   if (!saved) details << error;
-  if (!historyProblem.isEmpty()) details << kReplacedNotKept + historyProblem;
+  if (!historyProblem.isEmpty())
+    details << asSentence(QLatin1String(pvq::kReplacedVersionNotKept)) + QStringLiteral(": ") +
+                   historyProblem;
   dialogs_->message(saved ? kSaveSucceeded : kSaveFailed, details.join(u'\n'));
 }
 

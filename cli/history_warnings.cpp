@@ -1,18 +1,15 @@
 #include "cli/history_warnings.h"
 
+#include "store/version_history.h"
+
 namespace pvq::cli {
 
 QString loadedNotKept(const QString& problem) {
-  return QStringLiteral(
-             "warning: the car file as loaded could not be kept in the version history: ") +
-         problem;
+  return QStringLiteral("warning: %1: %2").arg(QLatin1String(kLoadedVersionNotKept), problem);
 }
 
 QString replacedNotKept(const QString& problem) {
-  return QStringLiteral(
-             "warning: the car file this save replaced could not be kept in the version "
-             "history: ") +
-         problem;
+  return QStringLiteral("warning: %1: %2").arg(QLatin1String(kReplacedVersionNotKept), problem);
 }
 
 }  // namespace pvq::cli

@@ -14,6 +14,13 @@ enum class VersionKind { Loaded, ReplacedBySave };
 // "loaded" or "replaced by a save", as shown to the user.
 QString versionKindText(VersionKind kind);
 
+// What the window and the command line say, each in its own way, when a
+// version could not be kept: the load or the save went on without it.
+inline constexpr char kLoadedVersionNotKept[] =
+    "the car file as loaded could not be kept in the version history";
+inline constexpr char kReplacedVersionNotKept[] =
+    "the car file this save replaced could not be kept in the version history";
+
 // One kept version of a car file.
 struct CarVersion {
   QString id;      // the version's file name: stable, and what read() takes
