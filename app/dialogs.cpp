@@ -37,6 +37,34 @@ bool QtDialogs::askYesNo(const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+bool QtDialogs::askYesNoDefaultNo(const QString& text, const QString& details) {
+  QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::Yes | QMessageBox::No,
+                  parent_);
+  if (!details.isEmpty()) box.setInformativeText(details);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  keepCaptionReadable(box);
+  return box.exec() == QMessageBox::Yes;
+}
+
+Dialogs::UnsavedChoice QtDialogs::askSaveDiscardCancel(const QString& text,
+                                                       const QString& details) {
+  QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
+  if (!details.isEmpty()) box.setInformativeText(details);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  keepCaptionReadable(box);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return UnsavedChoice::Save;
+    case QMessageBox::Discard:
+      return UnsavedChoice::Discard;
+    default:
+      return UnsavedChoice::Cancel;
+  }
+}
+
 QString QtDialogs::askText(const QString& prompt) {
   QInputDialog dialog(parent_);
   dialog.setWindowTitle(kApplicationTitle);

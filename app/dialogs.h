@@ -16,6 +16,14 @@ class Dialogs {
   virtual void message(const QString& text, const QString& details = {}) = 0;
   // A box with Yes and No, Yes the default; true for Yes.
   virtual bool askYesNo(const QString& text) = 0;
+  // A question whose safe answer is No: No is the default button, so Enter
+  // and Escape both leave things as they are. `details` is the box's second
+  // line. True for Yes.
+  virtual bool askYesNoDefaultNo(const QString& text, const QString& details) = 0;
+  // What to do with work that would be lost: Save, Discard or Cancel
+  // (Escape). `details` is the box's second line.
+  enum class UnsavedChoice { Save, Discard, Cancel };
+  virtual UnsavedChoice askSaveDiscardCancel(const QString& text, const QString& details) = 0;
   // An input box with an empty answer; the empty string when cancelled.
   virtual QString askText(const QString& prompt) = 0;
 };
@@ -25,6 +33,8 @@ class QtDialogs : public Dialogs {
   explicit QtDialogs(QWidget* parent) : parent_(parent) {}
   void message(const QString& text, const QString& details = {}) override;
   bool askYesNo(const QString& text) override;
+  bool askYesNoDefaultNo(const QString& text, const QString& details) override;
+  UnsavedChoice askSaveDiscardCancel(const QString& text, const QString& details) override;
   QString askText(const QString& prompt) override;
 
  private:

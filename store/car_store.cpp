@@ -175,10 +175,10 @@ std::optional<CarHistory> CarStore::carHistory(const QString& carName) const {
   return history_->car(dataDirectory_, carFileName(carName));
 }
 
-bool CarStore::keepLoadedVersion(const QString& carName, const QByteArray& bytes,
-                                 QString* problem) const {
+bool CarStore::keepVersion(const QString& carName, const QByteArray& bytes, VersionKind kind,
+                           QString* problem) const {
   const std::optional<CarHistory> history = carHistory(carName);
-  return !history || history->keep(bytes, VersionKind::Loaded, problem);
+  return !history || history->keep(bytes, kind, problem);
 }
 
 // The file as it is on disk now, which may differ from what the last load

@@ -79,9 +79,14 @@ class CarStore {
   // name cannot name a file.
   std::optional<CarHistory> carHistory(const QString& carName) const;
 
-  // Keeps `bytes`, just read from the car file, as a loaded version. True,
-  // doing nothing, without a history.
-  bool keepLoadedVersion(const QString& carName, const QByteArray& bytes, QString* problem) const;
+  // Keeps `bytes` in the car's history as a version of `kind`: the bytes a
+  // load just read, or text that was never saved. True, doing nothing,
+  // without a history.
+  bool keepVersion(const QString& carName, const QByteArray& bytes, VersionKind kind,
+                   QString* problem) const;
+  bool keepLoadedVersion(const QString& carName, const QByteArray& bytes, QString* problem) const {
+    return keepVersion(carName, bytes, VersionKind::Loaded, problem);
+  }
 
  private:
   bool resolve(const QString& carName, QString* path, QString* reason) const;

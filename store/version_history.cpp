@@ -19,13 +19,31 @@ namespace {
 // yyyy-MM-ddTHH-mm-ss.zzzZ, then the kind: no colons, which Windows
 // refuses in file names, and names sort as their times do.
 constexpr char kTimeFormat[] = "yyyy-MM-dd'T'HH-mm-ss.zzz'Z'";
-constexpr char kLoadedSuffix[] = "loaded";
-constexpr char kReplacedSuffix[] = "replaced";
 constexpr char kVersionExtension[] = ".pvq";
 
+// Each kind with the word its file names end in.
+struct KindName {
+  VersionKind kind;
+  const char* suffix;
+};
+constexpr KindName kKindNames[] = {{VersionKind::Loaded, "loaded"},
+                                   {VersionKind::ReplacedBySave, "replaced"},
+                                   {VersionKind::Unsaved, "unsaved"}};
+
+QLatin1String kindSuffix(VersionKind kind) {
+  for (const KindName& k : kKindNames)
+    if (k.kind == kind) return QLatin1String(k.suffix);
+  return QLatin1String(kKindNames[0].suffix);
+}
+
 const QRegularExpression& versionNamePattern() {
-  static const QRegularExpression pattern(QStringLiteral(
-      R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2})-(\d{2})-(\d{2})\.(\d{3})Z-(loaded|replaced)\.pvq$)"));
+  static const QRegularExpression pattern = [] {
+    QStringList suffixes;
+    for (const KindName& k : kKindNames) suffixes << QLatin1String(k.suffix);
+    return QRegularExpression(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2})-(\d{2})-(\d{2})\.(\d{3})Z-(%1)\.pvq$)")
+            .arg(suffixes.join(u'|')));
+  }();
   return pattern;
 }
 
@@ -40,15 +58,13 @@ bool parseVersionName(const QString& name, CarVersion* version) {
   if (!date.isValid() || !time.isValid()) return false;
   version->id = name;
   version->time = QDateTime(date, time, Qt::UTC);
-  version->kind = match.capturedView(8) == QLatin1String(kLoadedSuffix)
-                      ? VersionKind::Loaded
-                      : VersionKind::ReplacedBySave;
+  for (const KindName& k : kKindNames)
+    if (match.capturedView(8) == QLatin1String(k.suffix)) version->kind = k.kind;
   return true;
 }
 
 QString versionName(const QDateTime& time, VersionKind kind) {
-  return time.toString(QLatin1String(kTimeFormat)) + u'-' +
-         QLatin1String(kind == VersionKind::Loaded ? kLoadedSuffix : kReplacedSuffix) +
+  return time.toString(QLatin1String(kTimeFormat)) + u'-' + kindSuffix(kind) +
          QLatin1String(kVersionExtension);
 }
 
@@ -95,8 +111,15 @@ bool makeFolder(const QString& path, bool ownerOnly, QString* reason) {
 }  // namespace
 
 QString versionKindText(VersionKind kind) {
-  return kind == VersionKind::Loaded ? QStringLiteral("loaded")
-                                     : QStringLiteral("replaced by a save");
+  switch (kind) {
+    case VersionKind::Loaded:
+      return QStringLiteral("loaded");
+    case VersionKind::ReplacedBySave:
+      return QStringLiteral("replaced by a save");
+    case VersionKind::Unsaved:
+      return QStringLiteral("unsaved");
+  }
+  return {};
 }
 
 // ---------------------------------------------------------------------------

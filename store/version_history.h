@@ -7,11 +7,12 @@
 
 namespace pvq {
 
-// Why a version was kept: the bytes a load read, or the bytes of the car
-// file a save was about to replace.
-enum class VersionKind { Loaded, ReplacedBySave };
+// Why a version was kept: the bytes a load read, the bytes of the car file
+// a save was about to replace, or text of the window's that was never saved
+// and was about to be thrown away (by a load over it, or a close).
+enum class VersionKind { Loaded, ReplacedBySave, Unsaved };
 
-// "loaded" or "replaced by a save", as shown to the user.
+// "loaded", "replaced by a save" or "unsaved", as shown to the user.
 QString versionKindText(VersionKind kind);
 
 // What the window and the command line say, each in its own way, when a

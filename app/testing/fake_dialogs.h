@@ -21,9 +21,26 @@ class FakeDialogs : public pvq::Dialogs {
   }
   bool askYesNo(const QString& text) override {
     questions.push_back(text);
+    questionDetails.push_back(QString());
     if (yesNoAnswers.empty()) return false;
     const bool answer = yesNoAnswers.front();
     yesNoAnswers.pop_front();
+    return answer;
+  }
+  bool askYesNoDefaultNo(const QString& text, const QString& details) override {
+    questions.push_back(text);
+    questionDetails.push_back(details);
+    if (yesNoAnswers.empty()) return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+  }
+  UnsavedChoice askSaveDiscardCancel(const QString& text, const QString& details) override {
+    questions.push_back(text);
+    questionDetails.push_back(details);
+    if (unsavedChoices.empty()) return UnsavedChoice::Cancel;
+    const UnsavedChoice answer = unsavedChoices.front();
+    unsavedChoices.pop_front();
     return answer;
   }
   QString askText(const QString& prompt) override {
@@ -42,9 +59,15 @@ class FakeDialogs : public pvq::Dialogs {
 
   // Reads the table text for each box; the window test fixture sets it.
   std::function<QString()> tableText;
+  // Yes/No answers for both kinds of question; No when none is left.
   std::deque<bool> yesNoAnswers;
+  // Cancel when none is left.
+  std::deque<UnsavedChoice> unsavedChoices;
   std::deque<QString> textAnswers;
   std::vector<Shown> messages;
   QStringList questions;
+  // The second line of each question, in step with `questions` (empty
+  // where there was none).
+  QStringList questionDetails;
   QStringList prompts;
 };
