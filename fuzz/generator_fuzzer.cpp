@@ -15,17 +15,21 @@
 //    row by row as the rules are written: every row before the run keeps
 //    its cells but cell 1 of non-car rows (the prefix, from row 1 on) and
 //    cell 7 of car rows; one new row per car row for each colour from the
-//    second one on; the report counts what changed.
+//    second one on; the report counts what changed;
+//  - the new rows whose names the duplicate check foresaw are exactly
+//    those whose name, ignoring case, an earlier row of the result has.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "table/column_table.h"
 #include "table/table_parser.h"
+#include "variants/duplicate_names.h"
 #include "variants/upper_case.h"
 #include "variants/variant_generator.h"
 
@@ -89,6 +93,18 @@ Columns expectedColumns(Columns t, std::string_view carName, std::string_view pr
   return t;
 }
 
+// The new rows (from `rowsBefore` on) whose name an earlier row has.
+pvq::DuplicatedVariantNames clashingNewRows(const ColumnTable& table, std::size_t rowsBefore) {
+  pvq::DuplicatedVariantNames found;
+  std::unordered_set<std::string> seen;
+  for (std::size_t r = 0; r < table.rowCount(); ++r) {
+    const bool isNew = seen.insert(pvq::upperCase(table.cell(r, 0))).second;
+    if (r < rowsBefore || isNew) continue;
+    if (found.count++ == 0) found.first = std::string(table.cell(r, 0));
+  }
+  return found;
+}
+
 void expectColumns(const Columns& expected, const ColumnTable& table) {
   for (int c = 0; c < kColumns; ++c) {
     PVQ_FUZZ_EXPECT_EQ(expected[c].size(), table.count(c));
@@ -113,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   const Columns before = columnsOf(table);
 
+  const pvq::DuplicatedVariantNames foreseen = pvq::duplicatedVariantNames(table, carName, colours);
+  const std::size_t rowsBefore = table.rowCount();
   pvq::GenerateReport report{101, 102, 103};
   std::string error;
   const bool generated =
@@ -122,8 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool codesMissing = neighbourhoods.size() < colours.size();
   if (ragged || codesMissing) {
     PVQ_FUZZ_EXPECT(!generated);
-    PVQ_FUZZ_EXPECT_EQ(pvq::kNotGenerated,
-                       std::string_view(error).substr(0, pvq::kNotGenerated.size()));
+    PVQ_FUZZ_EXPECT(!error.empty());
     PVQ_FUZZ_EXPECT_EQ(std::size_t(101), report.prefixedRows);
     PVQ_FUZZ_EXPECT_EQ(std::size_t(102), report.appendedRows);
     PVQ_FUZZ_EXPECT_EQ(std::size_t(103), report.linkedRows);
@@ -138,5 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PVQ_FUZZ_EXPECT_EQ(expectedReport.prefixedRows, report.prefixedRows);
   PVQ_FUZZ_EXPECT_EQ(expectedReport.appendedRows, report.appendedRows);
   PVQ_FUZZ_EXPECT_EQ(expectedReport.linkedRows, report.linkedRows);
+  const pvq::DuplicatedVariantNames clashing = clashingNewRows(table, rowsBefore);
+  PVQ_FUZZ_EXPECT_EQ(clashing.count, foreseen.count);
+  PVQ_FUZZ_EXPECT_EQ(clashing.first, foreseen.first);
   return 0;
 }

@@ -11,8 +11,21 @@ namespace {
 constexpr int kLinkColumn = 7;
 
 bool refuse(std::string* error, std::string why) {
-  if (error) *error = std::string(kNotGenerated) + why;
+  if (error) *error = std::move(why);
   return false;
+}
+
+// Colour entry 0 is never used: it stands for the car's own colour.
+std::size_t colourRuns(const std::vector<std::string>& colours) {
+  return colours.size() > 1 ? colours.size() - 1 : 0;
+}
+
+// New cells go after each column's last entry, so the longest column is
+// the one that would overflow first.
+std::size_t longestColumn(const ColumnTable& table) {
+  std::size_t longest = 0;
+  for (int c = 0; c < ColumnTable::kColumns; ++c) longest = std::max(longest, table.count(c));
+  return longest;
 }
 
 std::string counted(std::size_t n, std::string_view noun) {
@@ -23,10 +36,9 @@ std::string counted(std::size_t n, std::string_view noun) {
 
 }  // namespace
 
-bool generateVariants(ColumnTable& table, std::string_view carName, std::string_view prefix,
-                      const std::vector<std::string>& colours,
-                      const std::vector<std::string>& neighbourhoods, GenerateReport* report,
-                      std::string* error) {
+bool canGenerateVariants(const ColumnTable& table, std::string_view carName,
+                         const std::vector<std::string>& colours,
+                         const std::vector<std::string>& neighbourhoods, std::string* error) {
   // Every pass below reads up to column 0's count, so a short column would
   // be read past its end; such a table almost always comes from a file
   // with one stray cell after its last full row.
@@ -52,6 +64,27 @@ bool generateVariants(ColumnTable& table, std::string_view carName, std::string_
                              counted(neighbourhoods.size(), "neighbourhood code") +
                              "; each colour code needs its own.");
   }
+  std::size_t carRows = 0;
+  for (std::size_t r = 0; r < table.rowCount(); ++r)
+    if (beginsWithCarName(table.cell(r, 0), carName)) ++carRows;
+  const std::size_t appended = carRows * colourRuns(colours);
+  const std::size_t longest = longestColumn(table);
+  if (appended > ColumnTable::kMaxEntries - longest) {
+    return refuse(error, "this run would make the table " + std::to_string(longest + appended) +
+                             " rows long (" + std::to_string(longest) + " now and " +
+                             std::to_string(appended) + " new), more than the " +
+                             std::to_string(ColumnTable::kMaxEntries) +
+                             " rows a car file can hold. Use fewer colour "
+                             "codes.");
+  }
+  return true;
+}
+
+bool generateVariants(ColumnTable& table, std::string_view carName, std::string_view prefix,
+                      const std::vector<std::string>& colours,
+                      const std::vector<std::string>& neighbourhoods, GenerateReport* report,
+                      std::string* error) {
+  if (!canGenerateVariants(table, carName, colours, neighbourhoods, error)) return false;
 
   // Cell 0 of the rows present now never changes during the run, so the
   // car rows are the same for the prefix pass and for every colour.
@@ -65,22 +98,9 @@ bool generateVariants(ColumnTable& table, std::string_view carName, std::string_
     }
   }
 
-  // Colour entry 0 is never used: it stands for the car's own colour.
-  const std::size_t colourRuns = colours.size() > 1 ? colours.size() - 1 : 0;
-  const std::size_t appended = carRows.size() * colourRuns;
-
-  // New cells go after each column's last entry, so the longest column is
-  // the one that would overflow first.
-  std::size_t longest = 0;
-  for (int c = 0; c < ColumnTable::kColumns; ++c) longest = std::max(longest, table.count(c));
-  if (appended > ColumnTable::kMaxEntries - longest) {
-    return refuse(error, "this run would make the table " + std::to_string(longest + appended) +
-                             " rows long (" + std::to_string(longest) + " now and " +
-                             std::to_string(appended) + " new), more than the " +
-                             std::to_string(ColumnTable::kMaxEntries) +
-                             " rows a car file can hold. Use fewer colour "
-                             "codes.");
-  }
+  const std::size_t runs = colourRuns(colours);
+  const std::size_t appended = carRows.size() * runs;
+  const std::size_t longest = longestColumn(table);
 
   if (appended > 0) table.reserve(longest + appended);
 
@@ -101,7 +121,7 @@ bool generateVariants(ColumnTable& table, std::string_view carName, std::string_
     for (const std::size_t r : carRows) links.emplace_back(table.cell(r, kLinkColumn));
   }
   std::string name;
-  for (std::size_t k = 1; k <= colourRuns; ++k) {
+  for (std::size_t k = 1; k <= runs; ++k) {
     for (std::size_t i = 0; i < carRows.size(); ++i) {
       const std::size_t r = carRows[i];
       for (int c = 2; c < ColumnTable::kColumns; ++c)

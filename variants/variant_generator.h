@@ -16,8 +16,14 @@ struct GenerateReport {
   std::size_t linkedRows = 0;    // car rows whose cell 7 now names a variant
 };
 
-// How every refusal of generateVariants begins.
-inline constexpr std::string_view kNotGenerated = "The variants were not generated: ";
+// Whether generateVariants would run on these inputs: false, with the
+// reason in words fit to show the user (the rest of a sentence that says
+// the variants were not generated), when a column is shorter than column 0,
+// when there are fewer neighbourhood codes than colours, or when the result
+// would pass the table's row capacity. `error` may be null.
+bool canGenerateVariants(const ColumnTable& table, std::string_view carName,
+                         const std::vector<std::string>& colours,
+                         const std::vector<std::string>& neighbourhoods, std::string* error);
 
 // Generates the colour variants of the car in `table`:
 //  1. every row from row 1 on that is not a car row gets `prefix` as cell 1;
@@ -28,11 +34,9 @@ inline constexpr std::string_view kNotGenerated = "The variants were not generat
 //     chain from the newest variant back to the row's original cell 7.
 // A car row is one whose cell 0 begins with `carName`, ignoring case.
 //
-// Fails, changing nothing, when a column is shorter than column 0, when
-// there are fewer neighbourhood codes than colours, or when the result
-// would pass the table's row capacity. `error` then says why, in words
-// fit to show the user; `report` is left as it was. On success `report`
-// is filled and `error` is left as it was. Either pointer may be null.
+// Fails, changing nothing, when canGenerateVariants does. `report` is then
+// left as it was; on success it is filled and `error` is left as it was.
+// Either pointer may be null.
 bool generateVariants(ColumnTable& table, std::string_view carName, std::string_view prefix,
                       const std::vector<std::string>& colours,
                       const std::vector<std::string>& neighbourhoods, GenerateReport* report,

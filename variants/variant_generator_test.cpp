@@ -418,21 +418,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] { return withShortLastRow(1); },
                                   {"red", "blu"},
                                   {"PFr", "PFb"},
-                                  "The variants were not generated: row 5 (counting from 1) "
+                                  "row 5 (counting from 1) "
                                   "has 1 of its 12 cells; cell 1 is the first one missing" +
                                       kMendAdvice},
                       RefusalCase{"ShortLastRowEvenWithoutColours",
                                   [] { return withShortLastRow(7); },
                                   {},
                                   {},
-                                  "The variants were not generated: row 5 (counting from 1) "
+                                  "row 5 (counting from 1) "
                                   "has 7 of its 12 cells; cell 7 is the first one missing" +
                                       kMendAdvice},
                       RefusalCase{"LastRowWithoutItsLineEnd",
                                   [] { return withShortLastRow(11); },
                                   {"red", "blu"},
                                   {"PFr", "PFb"},
-                                  "The variants were not generated: row 5 (counting from 1) "
+                                  "row 5 (counting from 1) "
                                   "has 11 of its 12 cells; cell 11 is the first one missing. "
                                   "The last row has no line end after its last cell, so that "
                                   "cell was not read. Add a line end (the row separator) at the "
@@ -441,26 +441,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] { return withShortLastRow(10); },
                                   {"red", "blu"},
                                   {"PFr", "PFb"},
-                                  "The variants were not generated: row 5 (counting from 1) "
+                                  "row 5 (counting from 1) "
                                   "has 10 of its 12 cells; cell 10 is the first one missing" +
                                       kMendAdvice},
                       RefusalCase{"FewerNeighbourhoodCodesThanColours",
                                   [] { return makeTable(kWorkedExample); },
                                   {"red", "blu", "grn"},
                                   {"PFr", "PFb"},
-                                  "The variants were not generated: there are 3 colour codes "
+                                  "there are 3 colour codes "
                                   "but only 2 neighbourhood codes; each colour code needs its "
                                   "own."},
                       RefusalCase{"OneColourWithoutNeighbourhoodCode",
                                   [] { return makeTable(kWorkedExample); },
                                   {"red"},
                                   {},
-                                  "The variants were not generated: there is 1 colour code "
+                                  "there is 1 colour code "
                                   "but only 0 neighbourhood codes; each colour code needs its "
                                   "own."},
                       RefusalCase{"OneRowPastTheLimit", [] { return bigTable(4, 8191); },
                                   kFourColours, kFourCodes,
-                                  "The variants were not generated: this run would make the "
+                                  "this run would make the "
                                   "table 32768 rows long (8195 now and 24573 new), more than "
                                   "the 32767 rows a car file can hold. Use fewer colour "
                                   "codes."}),
