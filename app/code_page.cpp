@@ -27,6 +27,15 @@ bool encodeCodePage(QStringView text, std::string* bytes, qsizetype* badIndex) {
   return true;
 }
 
+std::string encodeCodePageReplacing(QStringView text, char replacement) {
+  std::string out(static_cast<std::size_t>(text.size()), replacement);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const int b = windows1252Byte(text[i].unicode());
+    if (b >= 0) out[static_cast<std::size_t>(i)] = static_cast<char>(b);
+  }
+  return out;
+}
+
 QString unencodableReason(const QString& boxName, QStringView text, qsizetype badIndex) {
   const char32_t codePoint = text.mid(badIndex).toUcs4().value(0);
   const QString shown = QString::fromUcs4(&codePoint, 1);

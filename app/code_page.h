@@ -21,6 +21,11 @@ QString decodeCodePage(std::string_view bytes);
 // page; `badIndex` then receives its index and `bytes` is left unchanged.
 bool encodeCodePage(QStringView text, std::string* bytes, qsizetype* badIndex = nullptr);
 
+// `text` with each character the code page has no byte for written as
+// `replacement`: for keeping text that can no longer be asked about, where
+// a "?" in place of a character beats losing the whole text.
+std::string encodeCodePageReplacing(QStringView text, char replacement = '?');
+
 // A person-readable reason for a character encodeCodePage refused, naming
 // the box it came from ("the car name").
 QString unencodableReason(const QString& boxName, QStringView text, qsizetype badIndex);

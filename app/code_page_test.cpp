@@ -51,6 +51,14 @@ class CodePageTest : public QObject {
                             "(Windows-1252) text only."));
   }
 
+  // Every character the code page holds keeps its byte; each other one,
+  // both halves of a surrogate pair included, stands as one "?".
+  void replacingKeepsWhatFits() {
+    QCOMPARE(encodeCodePageReplacing(QStringLiteral("a\u20AC\u00FF\u7EA2b\U0001F600,")),
+             std::string("a\x80\xFF?b??,"));
+    QCOMPARE(encodeCodePageReplacing(QStringLiteral("x\u7EA2"), '_'), std::string("x_"));
+  }
+
   void lineEndsAreShownAndReadBack() {
     const QString raw = QStringLiteral("a\r\nb\rc\n");
     QCOMPARE(showLineEnds(raw, ShownLineEnds::CarriageReturn),

@@ -171,7 +171,11 @@ void frmPVQ::buildControls() {
   connect(Text3, &QLineEdit::textChanged, highlighter_,
           [this](const QString& text) { highlighter_->setRowSeparator(pvq::readLineEnds(text)); });
   // Once the user edits the text, the rows Generate File appended may have
-  // moved or changed; their marking goes rather than mislead.
-  connect(txtPVQ, &pvq::TableTextEdit::tableTextEdited, highlighter_,
-          &pvq::TableHighlighter::clearAppendedRows);
+  // moved or changed; their marking goes rather than mislead. Undo and Redo
+  // of a Generate File itself show its rows as they were.
+  connect(txtPVQ, &pvq::TableTextEdit::tableTextEdited, this, [this] {
+    const qsizetype from = appendedRowsOfStep_.value_or(-1);
+    appendedRowsOfStep_.reset();
+    highlighter_->markAppendedRows(from < 0 ? -1 : txtPVQ->documentPosition(from));
+  });
 }

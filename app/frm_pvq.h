@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "store/car_store.h"
 #include "table/column_table.h"
 
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +72,16 @@ class frmPVQ : public QWidget {
   // table text; the car file is untouched until a save.
   void showEarlierVersions();
 
+  // Whether the table text differs from the car file's bytes as the last
+  // load put them in the box or the last save wrote them (before any load:
+  // whether it holds anything).
+  bool hasUnsavedText() const;
+
+ protected:
+  // Closing with unsaved text asks whether to save it, throw it away (it is
+  // kept among the car's earlier versions) or stay.
+  void closeEvent(QCloseEvent* event) override;
+
  private slots:
   void cmdLoad_Click();
   void cmdSave_Click();
@@ -82,6 +94,14 @@ class frmPVQ : public QWidget {
 
  private:
   void buildControls();
+  // Save's work after its question; true when the car file was written.
+  bool saveCar();
+  // Keeps the table text in the history of the car it belongs to, as text
+  // that was never saved, before it is thrown away. Silent: the text goes
+  // anyway.
+  void keepUnsavedText();
+  // What Undo and Redo of a Generate File show besides the text.
+  void generateStepShown(bool inEffect, qsizetype appendedFrom);
   // The load itself; a version the history could not keep is reported
   // only once it has ended.
   void loadCar(QString* historyProblem);
@@ -100,6 +120,16 @@ class frmPVQ : public QWidget {
     QString reason;
   };
   std::optional<FailedLoad> failedLoad_;
+
+  // The car of the last load, failed or not; nothing before any load.
+  std::optional<QString> loadedCar_;
+  // The car-file bytes the table text matched when it was last loaded or
+  // saved: the baseline of hasUnsavedText.
+  QByteArray savedBytes_;
+  // Where the rows of the Generate File being undone or redone begin in the
+  // text, to be marked once the text's change is through (-1: none);
+  // nothing while no such step is under way.
+  std::optional<qsizetype> appendedRowsOfStep_;
 
   pvq::CarStore store_;
   std::unique_ptr<pvq::Dialogs> dialogs_;

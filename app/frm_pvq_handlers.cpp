@@ -1,69 +1,27 @@
 // What each control does. Handlers read their inputs from the controls,
 // call the core and write the results back, in the order the tool's users
 // have always seen them happen.
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <vector>
 
 #include "app/code_page.h"
 #include "app/frm_pvq.h"
+#include "app/frm_pvq_texts.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
 #include "table/table_parser.h"
-#include "table/table_writer.h"
 #include "variants/neighbourhood_code.h"
-#include "variants/variant_generator.h"
+
+using namespace pvq::window_texts;
 
 namespace {
-
-const QString kLoadFailed = QStringLiteral("Error with load.  Check the name");
-const QString kPrefixPrompt = QStringLiteral(
-    "Please enter your 2 letter prefix.  This is used for the Neighborhood.  You can "
-    "change it later if you wish");
-const QString kNameChangedQuestion = QStringLiteral(
-    "The car name box has been changed since load.  The file written will have the name "
-    "in the car name box.  Note that all files ARE backed up as soon as you hit the load "
-    "button.  SHOULD I WRITE THE FILE USING THE NAME THATS IN THE BOX?");
-const QString kSaveFailed = QStringLiteral(
-    "Error saving.  I know this is a brief message but i have no idea what could have "
-    "gone wrong to get it.");
-const QString kSaveSucceeded = QStringLiteral("Save successful");
-const QString kDone = QStringLiteral("Done");
-// Generate File's refusals: this line, and why under it.
-const QString kNotGenerated = QStringLiteral("The variants were not generated.");
-const QString kLastLoadFailed = QStringLiteral(
-    "The last load, of \u201C%1\u201D, failed, so the table does not hold the text in the "
-    "box. Load the car again once the cause below is mended.");
 
 // A row separator the parser never matches: it compares one character at
 // a time, so a separator of two never equals one.
 const std::string kSeparatorMatchingNothing(2, '\0');
-
-QString fromBytes(std::string_view bytes) { return pvq::decodeCodePage(bytes); }
-
-// A reason the core words as the rest of a sentence, as a sentence of its
-// own.
-QString asSentence(QString reason) {
-  if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
-  return reason;
-}
-
-// The generator's refusal without the words the box's first line says.
-QString generatorReason(std::string_view refusal) {
-  if (refusal.substr(0, pvq::kNotGenerated.size()) == pvq::kNotGenerated)
-    refusal.remove_prefix(pvq::kNotGenerated.size());
-  return asSentence(fromBytes(refusal));
-}
-
-// Every entry of `list` as car-file bytes ("colour 2 ...", counted from 1).
-std::optional<std::vector<std::string>> listBytes(const QListWidget* list, const QString& boxName,
-                                                  QString* error) {
-  QStringList entries;
-  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
-  return pvq::carBytesOfEach(entries, boxName, error);
-}
 
 }  // namespace
 
@@ -93,6 +51,8 @@ bool frmPVQ::listboxfiller(std::string_view text, QString* error) {
 }
 
 void frmPVQ::cmdLoad_Click() {
+  // The box is emptied first; what it held and never reached a file is kept.
+  if (hasUnsavedText()) keepUnsavedText();
   QString historyProblem;
   loadCar(&historyProblem);
   if (!historyProblem.isEmpty())
@@ -106,10 +66,12 @@ void frmPVQ::loadCar(QString* historyProblem) {
   lstNeighbors->clear();
   highlighter_->clearAppendedRows();
   txtPVQ->setTableText(QString());
+  savedBytes_.clear();
   txtPrefix->setText(QString());
   txtPrefix->setFocus();
 
   const QString carName = txtCar->text();
+  loadedCar_ = carName;
   const auto fail = [&](const QString& reason) {
     failedLoad_ = FailedLoad{carName, reason};
     dialogs_->message(kLoadFailed, reason);
@@ -120,6 +82,7 @@ void frmPVQ::loadCar(QString* historyProblem) {
   store_.keepLoadedVersion(carName, bytes, historyProblem);
   const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   txtPVQ->setTableText(fromBytes(text));
+  savedBytes_ = bytes;
   if (!store_.writeBackup(carName, bytes, &error)) return fail(error);
   txtPrefix->setText(dialogs_->askText(kPrefixPrompt));
   // The box holds these very bytes, so they are parsed as they are rather
@@ -128,23 +91,39 @@ void frmPVQ::loadCar(QString* historyProblem) {
   failedLoad_.reset();
 }
 
-void frmPVQ::cmdSave_Click() {
-  if (carNameChanged == 1 && !dialogs_->askYesNo(kNameChangedQuestion)) return;
+void frmPVQ::cmdSave_Click() { saveCar(); }
+
+bool frmPVQ::saveCar() {
+  if (carNameChanged == 1 && !dialogs_->askYesNo(kNameChangedQuestion)) return false;
 
   QString error;
   const auto text = pvq::carBytes(txtPVQ->tableText(), QStringLiteral("The table text"), &error);
-  if (!text) return dialogs_->message(kSaveFailed, error);
+  if (!text) {
+    dialogs_->message(kSaveFailed, error);
+    return false;
+  }
   const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
+  const QString carName = txtCar->text();
   QString historyProblem;
-  const bool saved = store_.saveCarFile(txtCar->text(), bytes, &error, &historyProblem);
-  // The closing box says, in its second line, when the replaced file was
-  // not kept.
+  const bool saved = store_.saveCarFile(carName, bytes, &error, &historyProblem);
+  if (saved) savedBytes_ = bytes;
+  // The closing box says, in its second line, what was written, or why
+  // nothing was, and when the replaced file was not kept.
   QStringList details;
-  if (!saved) details << error;
+  if (saved) {
+    QString written = store_.carFilePath(carName);
+    store_.resolveCarFile(carName, &written, nullptr);
+    details << QStringLiteral("Written to %1: %2 bytes.")
+                   .arg(QDir::toNativeSeparators(written))
+                   .arg(bytes.size());
+  } else {
+    details << error;
+  }
   if (!historyProblem.isEmpty())
     details << asSentence(QLatin1String(pvq::kReplacedVersionNotKept)) + QStringLiteral(": ") +
                    historyProblem;
   dialogs_->message(saved ? kSaveSucceeded : kSaveFailed, details.join(u'\n'));
+  return saved;
 }
 
 void frmPVQ::cmdColor_Click() {
@@ -179,60 +158,6 @@ void frmPVQ::cmdAdd_Click() {
 void frmPVQ::lstNeighbors_Click() {
   const QList<QListWidgetItem*> selected = lstNeighbors->selectedItems();
   if (!selected.isEmpty()) txtNeighbor->setText(selected.front()->text());
-}
-
-void frmPVQ::selectNeighbour(int row) {
-  if (lstNeighbors->item(row)->isSelected())
-    lstNeighbors_Click();  // selecting it again still shows its code
-  else
-    lstNeighbors->setCurrentRow(row);  // the selection change runs the handler
-}
-
-void frmPVQ::cmdWrite_Click() {
-  const auto refuse = [this](const QString& reason) {
-    dialogs_->message(kNotGenerated, asSentence(reason));
-  };
-  // The table is the last load's; after a failed load it may hold another
-  // car's rows, or a cut-short part of these, and writing it out would put
-  // them in the box in place of the text the user sees.
-  if (failedLoad_)
-    return refuse(kLastLoadFailed.arg(failedLoad_->carName) + u'\n' + failedLoad_->reason);
-  QString error;
-  const auto carName = pvq::carBytes(txtCar->text(), QStringLiteral("the car name"), &error);
-  if (!carName) return refuse(error);
-  const auto prefix = pvq::carBytes(txtPrefix->text(), QStringLiteral("the prefix"), &error);
-  if (!prefix) return refuse(error);
-  const auto separator = rowSeparator(&error);
-  if (!separator) return refuse(error);
-  const auto colours = listBytes(lstCOlors, QStringLiteral("colour %1"), &error);
-  if (!colours) return refuse(error);
-  const auto neighbourhoods =
-      listBytes(lstNeighbors, QStringLiteral("neighbourhood code %1"), &error);
-  if (!neighbourhoods) return refuse(error);
-
-  pvq::GenerateReport report;
-  std::string reason;
-  if (!pvq::generateVariants(List1, *carName, *prefix, *colours, *neighbourhoods, &report, &reason))
-    return dialogs_->message(kNotGenerated, generatorReason(reason));
-
-  // Each colour from the second on is selected in turn as it is processed,
-  // so the last one stays selected with its code in txtNeighbor.
-  for (int k = 1; k < lstCOlors->count(); ++k) {
-    lstCOlors->setCurrentRow(k);
-    selectNeighbour(k);
-  }
-
-  // The generator refuses a table the writer could not write, so this
-  // cannot fail after a generation; the check keeps the text box safe.
-  std::string text;
-  if (!pvq::writeTableText(List1, *separator, &text, &reason)) return refuse(fromBytes(reason));
-  // One step, so that Undo brings back the text as it was, edits included.
-  txtPVQ->replaceTableText(fromBytes(text));
-  // Colouring waits for the event loop, so marking now still colours the
-  // new text once.
-  highlighter_->markAppendedRows(txtPVQ->documentPosition(static_cast<qsizetype>(
-      pvq::rowTextOffset(List1, List1.rowCount() - report.appendedRows, *separator))));
-  dialogs_->message(kDone);
 }
 
 void frmPVQ::txtCar_Change() { carNameChanged = 1; }

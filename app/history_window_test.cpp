@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,7 +254,9 @@ class HistoryWindowTest : public WindowTestFixture {
     click(window_->cmdSave);
     QCOMPARE(dialogs_->messages.size(), std::size_t(1));
     QCOMPARE(dialogs_->messages[0].text, QStringLiteral("Save successful"));
-    QCOMPARE(dialogs_->messages[0].details, QString());
+    QCOMPARE(dialogs_->messages[0].details, QStringLiteral("Written to %1: %2 bytes.")
+                                                .arg(QDir::toNativeSeparators(carFile("ab12")))
+                                                .arg(loaded.size()));
     QCOMPARE(readAll(carFile("ab12")), loaded);
 
     Seen seen;
@@ -312,8 +315,12 @@ class HistoryWindowTest : public WindowTestFixture {
     QCOMPARE(dialogs_->messageTexts(),
              QStringList{readOnlyCarFile ? kSaveFailed : QStringLiteral("Save successful")});
     const QStringList lines = dialogs_->messages[0].details.split('\n');
-    QCOMPARE(lines.size(), readOnlyCarFile ? 2 : 1);
-    if (readOnlyCarFile) QVERIFY2(lines[0].endsWith("the file is read-only"), qPrintable(lines[0]));
+    // What was written, or why nothing was; then the history's problem.
+    QCOMPARE(lines.size(), 2);
+    if (readOnlyCarFile)
+      QVERIFY2(lines[0].endsWith("the file is read-only"), qPrintable(lines[0]));
+    else
+      QVERIFY2(lines[0].startsWith("Written to "), qPrintable(lines[0]));
     QVERIFY2(lines.back().startsWith("The car file this save replaced could not be kept in the "
                                      "version history: Cannot keep a version in "),
              qPrintable(lines.back()));

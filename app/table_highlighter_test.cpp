@@ -56,7 +56,15 @@ QPalette darkPalette() {
   return palette;
 }
 
-enum class Action { TypeInTheText, PasteIntoTheText, Load, ChangeTheCarName, ChangeTheSeparator };
+enum class Action {
+  TypeInTheText,
+  PasteIntoTheText,
+  Load,
+  ChangeTheCarName,
+  ChangeTheSeparator,
+  Undo,
+  UndoThenRedo
+};
 
 }  // namespace
 
@@ -212,6 +220,8 @@ class TableHighlighterTest : public WindowTestFixture {
     QTest::newRow("the next load ends it") << Action::Load << false;
     QTest::newRow("changing the car name keeps it") << Action::ChangeTheCarName << true;
     QTest::newRow("changing the separator and back keeps it") << Action::ChangeTheSeparator << true;
+    QTest::newRow("undo of the Generate File ends it") << Action::Undo << false;
+    QTest::newRow("redo of the Generate File brings it back") << Action::UndoThenRedo << true;
   }
   void appendedMarkingLastsUntilAnEditOrLoad() {
     QFETCH(Action, action);
@@ -245,6 +255,15 @@ class TableHighlighterTest : public WindowTestFixture {
         typeInto(window_->Text3, ";");
         settle();
         typeInto(window_->Text3, "\n");
+        break;
+      case Action::Undo:
+      case Action::UndoThenRedo:
+        window_->txtPVQ->setFocus();
+        QTest::keyClick(window_->txtPVQ, Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        if (action == Action::Undo) break;
+        QCOMPARE(appendedLines(), QList<int>{});
+        QTest::keyClick(window_->txtPVQ, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         break;
     }
     settle();

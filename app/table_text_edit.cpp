@@ -98,7 +98,7 @@ void TableTextEdit::setTableText(const QString& text) {
   settingText_ = false;
 }
 
-void TableTextEdit::replaceTableText(const QString& text) {
+void TableTextEdit::replaceTableText(const QString& text, QAbstractUndoItem* alongside) {
   settingText_ = true;
   const QString shown = showLineEnds(text, ShownLineEnds::CarriageReturn);
   const std::vector<qsizetype> cuts = layoutBreaks(shown);
@@ -112,6 +112,8 @@ void TableTextEdit::replaceTableText(const QString& text) {
     cursor.insertText(shown);  // one call; every new block is a line's start
   else
     insertPieces(cursor, shown, cuts);
+  // Inside the edit block, so that it is part of the same step.
+  if (alongside) document()->appendUndoItem(alongside);
   cursor.endEditBlock();
   setTextCursor(QTextCursor(document()));
   settingText_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractUndoItem>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringView>
@@ -31,8 +32,9 @@ class TableTextEdit : public QPlainTextEdit {
   // Replaces the text and starts a fresh undo history, as a load does.
   void setTableText(const QString& text);
   // Replaces the whole text as one step that Undo takes back; the caret
-  // goes to the start.
-  void replaceTableText(const QString& text);
+  // goes to the start. `alongside`, when given, is undone and redone with
+  // that step; the document owns it from here on.
+  void replaceTableText(const QString& text, QAbstractUndoItem* alongside = nullptr);
   QString tableText() const;
   // Selects `length` characters of the text from `start`, cut off at the end.
   void setSelection(qsizetype start, qsizetype length);
