@@ -36,6 +36,7 @@ CarFileFindings inspectCarFile(std::string_view bytes, std::optional<std::string
   std::size_t lineStart = 1;
   std::size_t row = 1;
   std::size_t lineCommas = 0;
+  std::vector<std::string_view> names;
   for (std::size_t i = 1; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\r') {
@@ -44,9 +45,12 @@ CarFileFindings inspectCarFile(std::string_view bytes, std::optional<std::string
       continue;
     }
     if (c != ',' && c != '\n') continue;
-    if (carName && cells % kCellsPerRow == 0 &&
-        beginsWithCarName(bytes.substr(cellStart, i - cellStart), *carName)) {
-      ++*findings.carRows;
+    if (cells % kCellsPerRow == 0) {
+      const std::string_view name = bytes.substr(cellStart, i - cellStart);
+      // After a row of the wrong length, cell 0 of a row is some other cell
+      // of a line, and equal cells there are no clash of names.
+      if (!findings.firstShortRow && !findings.firstLongRow) names.push_back(name);
+      if (carName && beginsWithCarName(name, *carName)) ++*findings.carRows;
     }
     ++cells;
     cellStart = i + 1;
@@ -72,6 +76,7 @@ CarFileFindings inspectCarFile(std::string_view bytes, std::optional<std::string
   findings.lines = row;
   if (cellStart < bytes.size()) findings.droppedBytes = bytes.size() - cellStart;
   findings.rows = (cells + kCellsPerRow - 1) / kCellsPerRow;
+  findings.duplicates = duplicateRowNames(names);
   return findings;
 }
 
@@ -144,6 +149,16 @@ std::vector<std::string> problems(const CarFileFindings& findings) {
     found.push_back(counted(findings.strayCrs, "stray CR", "stray CRs") + ", the first in row " +
                     std::to_string(findings.firstStrayCrRow) +
                     ": a CR not right before an LF is part of a cell");
+  }
+  if (const DuplicateRowNames& d = findings.duplicates; d.names > 0) {
+    std::string rows;
+    for (std::size_t i = 0; i < d.firstRows.size(); ++i) {
+      if (i > 0) rows += i + 1 == d.firstRows.size() ? " and " : ", ";
+      rows += std::to_string(d.firstRows[i] + 1);
+    }
+    found.push_back(counted(d.names, "row name is", "row names are") +
+                    " shared by several rows, ignoring case; the game finds a row by its name. " +
+                    "The first: \"" + d.first + "\", in rows " + rows);
   }
   if (findings.carRows == std::size_t{0}) {
     found.push_back("no row's cell 0 begins with the car name");

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "variants/duplicate_names.h"
+
 namespace pvq::cli {
 
 // A row (a line of the text, counted from 1) whose cell count is not 12.
@@ -36,6 +38,9 @@ struct CarFileFindings {
   // Rows whose cell 0 begins with the car name, ignoring case; only when
   // a name was given.
   std::optional<std::size_t> carRows;
+  // Row names (cell 0) that several rows share, ignoring case; rows are
+  // counted as `rows` counts them.
+  DuplicateRowNames duplicates;
 };
 
 inline constexpr std::size_t kRowLimit = 32767;

@@ -59,7 +59,7 @@ bool report(Console& console, const QString& label, const CarFileFindings& findi
     return true;
   }
   for (const std::string& problem : found)
-    console.print(QStringLiteral("  problem: ") + QString::fromStdString(problem));
+    console.print(QStringLiteral("  problem: ") + decodeCodePage(problem));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -110,6 +111,9 @@ class CliProgramTest : public QObject {
   void historyNotWritableStopsNothing();
   void checkNeverWaitsOnAFifo();
   void generateFindsTheCarFileIgnoringCase();
+  void generateTwice();
+  void historyOfNothing();
+  void outputThatFailsOrStopsEarly();
 };
 
 // Every run starts with ab12.pvq holding `car` (none when null) and runs
@@ -177,12 +181,12 @@ void CliProgramTest::generate_data() {
   const QByteArray ragged = before + "stray\r\n";
   QTest::newRow("ragged table refused")
       << ragged << kExampleColours << 1 << QString()
-      << "pvq-rorir-cli: The variants were not generated: row 5 (counting from 1) has 1 of its 12 "
+      << "pvq-rorir-cli: the variants were not generated: row 5 (counting from 1) has 1 of its 12 "
          "cells"
       << Files{{"ab12.pvq", ragged}} << QByteArray();
   QTest::newRow("a separator of two characters ends no row: ragged")
       << exampleBefore("\r\n") << kExampleColours + QStringList{"--row-separator", "\\r\\n"} << 1
-      << QString() << "The variants were not generated: row 4 (counting from 1) has 8"
+      << QString() << "the variants were not generated: row 4 (counting from 1) has 8"
       << Files{{"ab12.pvq", exampleBefore("\r\n")}} << QByteArray();
   QTest::newRow("result past 32767 rows refused")
       << bigCar(1000) << withColours({"generate", "ab12", "--prefix", "PF"}, 33) << 1 << QString()
@@ -192,23 +196,47 @@ void CliProgramTest::generate_data() {
       << before
       << QStringList{"generate", "ab12", "--prefix", "PF", "--colour", "red", "--colour", "b\u7EA2"}
       << 1 << QString()
-      << "The variants were not generated: colour 2 holds \u201C\u7EA2\u201D (U+7EA2) at "
+      << "the variants were not generated: colour 2 holds \u201C\u7EA2\u201D (U+7EA2) at "
          "character 2"
       << Files{{"ab12.pvq", before}} << QByteArray();
   QTest::newRow("car name that cannot name a file refused")
       << before << QStringList{"generate", "../ab12", "--prefix", "PF"} << 1 << QString()
       << "the car name contains \"/\"" << Files{{"ab12.pvq", before}} << QByteArray();
+  QTest::newRow("an empty colour would duplicate names: refused")
+      << before
+      << QStringList{"generate", "ab12", "--prefix", "PF", "--colour", "red", "--colour", ""} << 1
+      << QString()
+      << "pvq-rorir-cli: the variants were not generated: 2 new rows would get a name that "
+         "another row has too, the first \"ab12body\" (--allow-duplicate-names makes them "
+         "anyway)\n"
+      << Files{{"ab12.pvq", before}} << QByteArray();
+  QTest::newRow("a colour given twice would duplicate names: refused")
+      << before << kExampleColours + QStringList{"--colour", "blu"} << 1 << QString()
+      << "2 new rows would get a name that another row has too, the first \"ab12blubody\""
+      << Files{{"ab12.pvq", before}} << QByteArray();
+  QTest::newRow("a comma in a colour: refused with its position")
+      << before
+      << QStringList{"generate", "ab12", "--prefix", "PF", "--colour", "red", "--colour", "b,u"}
+      << 1 << QString()
+      << "pvq-rorir-cli: the variants were not generated: colour 2 holds a comma at character 2, "
+         "which would break its cell in the car file"
+      << Files{{"ab12.pvq", before}} << QByteArray();
+  QTest::newRow("a line feed in the prefix: refused with its position")
+      << before
+      << QStringList{"generate", "ab12", "--prefix", "P\nF", "--colour", "red", "--colour", "blu"}
+      << 1 << QString() << "the prefix holds a line feed (LF) at character 2"
+      << Files{{"ab12.pvq", before}} << QByteArray();
   QTest::newRow("text that cannot be read refused")
       << QByteArray(",starts with a comma\n") << kExampleColours << 1 << QString()
-      << "The table text cannot be read" << Files{{"ab12.pvq", ",starts with a comma\n"}}
+      << "the table text cannot be read" << Files{{"ab12.pvq", ",starts with a comma\n"}}
       << QByteArray();
 
   // Input and output failures.
   QTest::newRow("missing car file") << QByteArray() << kExampleColours << 2 << QString()
-                                    << "Cannot read car file" << Files{} << QByteArray();
+                                    << "cannot read car file" << Files{} << QByteArray();
   QTest::newRow("output into a missing folder")
       << before << kExampleColours + QStringList{"--output", "{root}/missing/result.pvq"} << 2
-      << QString() << "Cannot write output file"
+      << QString() << "cannot write output file"
       << Files{{"ab12.pvq", before}, {"ab12.BAK", before}} << QByteArray();
   QTest::newRow("output onto the backup refused")
       << before << kExampleColours + QStringList{"--output", "{data}/ab12.BAK"} << 2 << QString()
@@ -282,7 +310,7 @@ void CliProgramTest::check_data() {
       << QStringList{"check", "ab12", "{data}/b.pvq"} << 1 << QString() << QString();
   QTest::newRow("a missing file outweighs a broken one")
       << Files{{"b.pvq", sound + "x"}} << QStringList{"check", "{data}/b.pvq", "nothere"} << 2
-      << QString() << "Cannot read car file";
+      << QString() << "cannot read car file";
   QTest::newRow("a folder is not a file") << Files{} << QStringList{"check", "{data}/"} << 2
                                           << QString() << "it is a directory, not a file";
   QTest::newRow("car name that cannot name a file")
@@ -333,7 +361,7 @@ void CliProgramTest::conventions_data() {
                                  "restore\npvq-rorir-cli: see pvq-rorir-cli --help\n";
   QTest::newRow("unknown option")
       << QStringList{"check", "x", "--nope"} << 2 << QString()
-      << "pvq-rorir-cli: Unknown option 'nope'.\npvq-rorir-cli: see pvq-rorir-cli --help\n";
+      << "pvq-rorir-cli: unknown option \"nope\"\npvq-rorir-cli: see pvq-rorir-cli --help\n";
 }
 
 void CliProgramTest::conventions() {
@@ -372,7 +400,7 @@ void CliProgramTest::historyAndRestore() {
   CliProcess::Outcome outcome = cli.run(QStringList{"history", "ab12"} + dataDir);
   QCOMPARE(outcome.exitCode, 0);
   QCOMPARE(outcome.out, QString());
-  QCOMPARE(outcome.err, QStringLiteral("pvq-rorir-cli: no version of ab12.pvq is kept\n"));
+  QCOMPARE(outcome.err, QStringLiteral("pvq-rorir-cli: no version of \"ab12.pvq\" is kept\n"));
 
   QCOMPARE(cli.run(kExampleColours + dataDir).exitCode, 0);
   QList<QStringList> versions = history();
@@ -383,7 +411,7 @@ void CliProgramTest::historyAndRestore() {
   QVERIFY2(QDateTime::fromString(loaded[1], "yyyy-MM-dd HH:mm:ss").isValid(),
            qPrintable(loaded[1]));
   QCOMPARE(loaded[2], QStringLiteral("loaded"));
-  QCOMPARE(loaded[3], QStringLiteral("%1 bytes").arg(before.size()));
+  QCOMPARE(loaded[3], QString::number(before.size()));
 
   outcome = cli.run(QStringList{"restore", "ab12", loaded[0]} + dataDir);
   QCOMPARE(outcome.err, QString());
@@ -398,7 +426,7 @@ void CliProgramTest::historyAndRestore() {
   versions = history();
   QCOMPARE(versions.size(), 2);
   QCOMPARE(versions[0][2], QStringLiteral("replaced by a save"));
-  QCOMPARE(versions[0][3], QStringLiteral("%1 bytes").arg(exampleAfter().size()));
+  QCOMPARE(versions[0][3], QString::number(exampleAfter().size()));
   QCOMPARE(versions[1], loaded);
   // The file the restore replaced can be put back in turn.
   QCOMPARE(cli.run(QStringList{"restore", "ab12", versions[0][0]} + dataDir).exitCode, 0);
@@ -413,7 +441,7 @@ void CliProgramTest::historyRefusals_data() {
 
   QTest::newRow("restore of an unknown version")
       << QStringList{"restore", "ab12", "2026-01-01T00-00-00.000Z-loaded.pvq"} << 2
-      << "Cannot read the version 2026-01-01T00-00-00.000Z-loaded.pvq";
+      << "cannot read the version 2026-01-01T00-00-00.000Z-loaded.pvq";
   QTest::newRow("restore of a version id leading out of the folder")
       << QStringList{"restore", "ab12", "../../ab12.pvq"} << 2
       << "there is no version of that name";
@@ -504,6 +532,83 @@ void CliProgramTest::generateFindsTheCarFileIgnoringCase() {
            qPrintable(outcome.out));
   QCOMPARE(filesIn(cli.dataDir()),
            (Files{{"AB12.pvq", exampleAfter()}, {"AB12.BAK", exampleBefore()}}));
+}
+
+// A second run with the same colours would give the game rows of one name:
+// refused, writing nothing, unless asked for; check then finds them.
+void CliProgramTest::generateTwice() {
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  const QStringList dataDir = {"--data-dir", cli.dataDir()};
+  QCOMPARE(cli.run(kExampleColours + dataDir).exitCode, 0);
+  const Files once = filesIn(cli.dataDir());
+
+  CliProcess::Outcome outcome = cli.run(kExampleColours + dataDir);
+  QCOMPARE(outcome.exitCode, 1);
+  QCOMPARE(outcome.out, QString());
+  QVERIFY2(outcome.err.contains("4 new rows would get a name that another row has too, the "
+                                "first \"ab12blubody\""),
+           qPrintable(outcome.err));
+  QCOMPARE(filesIn(cli.dataDir()), once);
+
+  outcome = cli.run(kExampleColours + dataDir + QStringList{"--allow-duplicate-names"});
+  QCOMPARE(outcome.exitCode, 0);
+  QVERIFY2(outcome.out.contains("variant rows appended: 12\n"), qPrintable(outcome.out));
+
+  outcome = cli.run(QStringList{"check", "ab12"} + dataDir);
+  QCOMPARE(outcome.exitCode, 1);
+  QVERIFY2(outcome.out.contains("  problem: 4 row names are shared by several rows, ignoring "
+                                "case; the game finds a row by its name. The first: "
+                                "\"ab12blubody\", in rows 5 and 9\n"),
+           qPrintable(outcome.out));
+}
+
+// A car with neither a file nor a version is most likely mistyped.
+void CliProgramTest::historyOfNothing() {
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  const CliProcess::Outcome outcome =
+      cli.run(QStringList{"history", "ab13", "--data-dir", cli.dataDir()});
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+  QCOMPARE(outcome.exitCode, 2);
+  QCOMPARE(outcome.out, QString());
+  QCOMPARE(outcome.err, QStringLiteral("pvq-rorir-cli: there is neither a car file \"ab13.pvq\" "
+                                       "nor a version of it\n"));
+}
+
+// Standard output that cannot be written is an error; a reader that stops
+// early ends the program quietly, as it ends any Unix tool.
+void CliProgramTest::outputThatFailsOrStopsEarly() {
+#ifndef Q_OS_LINUX
+  QSKIP("/dev/full and the shell's pipes are Linux's");
+#else
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QProcess full;
+  full.setStandardOutputFile(QStringLiteral("/dev/full"));
+  full.start(CliProcess::program(), {"--help"});
+  QVERIFY(full.waitForFinished(30000));
+  QCOMPARE(full.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(full.exitCode(), 2);
+  QCOMPARE(QString::fromUtf8(full.readAllStandardError()),
+           QStringLiteral("pvq-rorir-cli: cannot write to standard output: No space left on "
+                          "device\n"));
+
+  // Far more than a pipe holds, of which the reader takes one byte; the
+  // shell ignores SIGPIPE, as some parents do, and the program must not.
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), bigCar(10)));
+  QProcess pipe;
+  pipe.start(
+      QStringLiteral("/bin/sh"),
+      {"-c", QStringLiteral(
+                 "trap '' PIPE; \"%1\" check ab12 --data-dir \"%2\" --car ab12 \"%3\" | head -c 1")
+                 .arg(CliProcess::program(), cli.dataDir(),
+                      QStringList(2000, cli.inData("ab12.pvq")).join("\" \""))});
+  QVERIFY(pipe.waitForFinished(60000));
+  QCOMPARE(pipe.exitCode(), 0);
+  QCOMPARE(QString::fromUtf8(pipe.readAllStandardError()), QString());
+#endif
 }
 
 QTEST_GUILESS_MAIN(CliProgramTest)

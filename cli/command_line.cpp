@@ -15,7 +15,7 @@ struct OptionKind {
   bool once;              // a value that makes no sense twice
 };
 
-const std::array<OptionKind, 10> kOptions = {{
+const std::array<OptionKind, 11> kOptions = {{
     {"help", {"h", "help"}, nullptr, false},
     {"version", {"v", "version"}, nullptr, false},
     {"data-dir", {"data-dir"}, "DIR", true},
@@ -25,6 +25,7 @@ const std::array<OptionKind, 10> kOptions = {{
     {"row-separator", {"row-separator"}, "SEP", true},
     {"dry-run", {"dry-run"}, nullptr, false},
     {"output", {"output"}, "FILE", true},
+    {"allow-duplicate-names", {"allow-duplicate-names"}, nullptr, false},
     {"car", {"car"}, "NAME", true},
 }};
 
@@ -40,7 +41,8 @@ struct CommandKind {
 const std::array<CommandKind, 4> kCommands = {{
     {"generate",
      Command::Generate,
-     {"prefix", "colour", "neighbourhood", "row-separator", "dry-run", "output"},
+     {"prefix", "colour", "neighbourhood", "row-separator", "dry-run", "output",
+      "allow-duplicate-names"},
      "CAR",
      1,
      1},
@@ -53,6 +55,10 @@ Parsed wrong(QString* error, const QString& why) {
   *error = why;
   return Parsed::WrongUsage;
 }
+
+// Qt's parser words its messages as sentences with names in single quotes
+// ("Unknown option 'x'."); the program's own have names in double quotes.
+QString withDoubleQuotes(QString message) { return message.replace(u'\'', u'"'); }
 
 QString plural(qsizetype n, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
@@ -122,7 +128,7 @@ Parsed parseCommandLine(const QStringList& arguments, Invocation* invocation, QS
     if (kind.valueName) option.setValueName(QLatin1String(kind.valueName));
     parser.addOption(option);
   }
-  if (!parser.parse(arguments)) return wrong(error, parser.errorText());
+  if (!parser.parse(arguments)) return wrong(error, withDoubleQuotes(parser.errorText()));
   if (parser.isSet(QStringLiteral("help"))) return Parsed::Help;
   if (parser.isSet(QStringLiteral("version"))) return Parsed::Version;
 
@@ -196,6 +202,7 @@ Parsed parseCommandLine(const QStringList& arguments, Invocation* invocation, QS
       return Parsed::WrongUsage;
     }
     result.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    result.allowDuplicateNames = parser.isSet(QStringLiteral("allow-duplicate-names"));
     if (parser.isSet(QStringLiteral("output"))) {
       result.output = parser.value(QStringLiteral("output"));
       if (result.output->isEmpty()) return wrong(error, QStringLiteral("--output needs a file"));

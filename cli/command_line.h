@@ -28,6 +28,7 @@ struct Invocation {
   std::vector<NeighbourhoodChange> neighbourhoodChanges;
   QString rowSeparator = QStringLiteral("\n");
   bool dryRun = false;
+  bool allowDuplicateNames = false;
   std::optional<QString> output;
 
   // check

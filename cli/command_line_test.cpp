@@ -43,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown command \"gen\": the commands are generate, check, history and "
                   "restore"},
         UsageCase{
-            "UnknownOption", {"check", "car", "--frobnicate"}, "Unknown option 'frobnicate'."},
+            "UnknownOption", {"check", "car", "--frobnicate"}, "Unknown option \"frobnicate\"."},
         UsageCase{"OptionWithoutItsValue",
                   {"generate", "car", "--prefix"},
-                  "Missing value after '--prefix'."},
+                  "Missing value after \"--prefix\"."},
         UsageCase{"GenerateWithoutAPrefix",
                   {"generate", "car", "--colour", "red"},
                   "generate needs --prefix PF (--prefix \"\" for an empty prefix)"},

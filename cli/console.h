@@ -17,12 +17,24 @@ class Console {
   Console(std::FILE* out, std::FILE* err);
 
   void print(const QString& line);
-  // "pvq-rorir-cli: <message>"
+  // "pvq-rorir-cli: <message>", in the style of the program's messages: a
+  // lower-case start and no full stop at the end, also for a reason that
+  // the store words as a sentence for the window.
   void error(const QString& message);
 
+  // Why standard output could not take everything printed (a full disk, an
+  // I/O error); empty while it did.
+  QString outputFailure() const;
+
  private:
+  std::FILE* outFile_;
   QTextStream out_;
   QTextStream err_;
+  QString outputFailure_;
 };
+
+// `message` with a lower-case start (unless it begins with a word in
+// capitals, such as "LF") and without a full stop at its end.
+QString inMessageStyle(QString message);
 
 }  // namespace pvq::cli

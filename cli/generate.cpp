@@ -12,6 +12,8 @@
 #include "table/column_table.h"
 #include "table/table_parser.h"
 #include "table/table_writer.h"
+#include "variants/cell_breaks.h"
+#include "variants/duplicate_names.h"
 #include "variants/neighbourhood_code.h"
 #include "variants/variant_generator.h"
 
@@ -26,11 +28,14 @@ struct Inputs {
   std::string rowSeparator;
   std::vector<std::string> colours;
   std::vector<std::string> neighbourhoods;
+  bool allowDuplicateNames = false;
 };
 
 QString fromBytes(std::string_view bytes) { return decodeCodePage(bytes); }
 
-QString notGenerated(const QString& reason) { return fromBytes(kNotGenerated) + reason; }
+QString notGenerated(const QString& reason) {
+  return QStringLiteral("the variants were not generated: ") + reason;
+}
 
 bool convertInputs(const Invocation& invocation, Inputs* inputs, QString* reason) {
   const auto carName = carBytes(invocation.arguments[0], QStringLiteral("the car name"), reason);
@@ -54,7 +59,18 @@ bool convertInputs(const Invocation& invocation, Inputs* inputs, QString* reason
     if (!code) return false;
     neighbourhoods[static_cast<std::size_t>(change.position - 1)] = *code;
   }
-  *inputs = Inputs{*carName, *prefix, *separator, *colours, std::move(neighbourhoods)};
+  // A code holding a separator would split its cell and shift every later
+  // one: the written text would not be a table any more.
+  if (const auto problem = cellBreakInCodes(*prefix, *colours, neighbourhoods, *separator)) {
+    *reason = fromBytes(*problem);
+    return false;
+  }
+  *inputs = Inputs{*carName,
+                   *prefix,
+                   *separator,
+                   *colours,
+                   std::move(neighbourhoods),
+                   invocation.allowDuplicateNames};
   return true;
 }
 
@@ -75,10 +91,23 @@ bool generateText(const QByteArray& file, const Inputs& inputs, Result* result, 
     return false;
   }
   result->rowsBefore = table.rowCount();
+  if (!canGenerateVariants(table, inputs.carName, inputs.colours, inputs.neighbourhoods, &why)) {
+    *reason = notGenerated(fromBytes(why));
+    return false;
+  }
+  if (!inputs.allowDuplicateNames) {
+    const DuplicatedVariantNames duplicated =
+        duplicatedVariantNames(table, inputs.carName, inputs.colours);
+    if (duplicated.count > 0) {
+      *reason = notGenerated(fromBytes(describeDuplicatedVariantNames(duplicated)) +
+                             QStringLiteral(" (--allow-duplicate-names makes them anyway)"));
+      return false;
+    }
+  }
   if (!generateVariants(table, inputs.carName, inputs.prefix, inputs.colours, inputs.neighbourhoods,
                         &result->report, &why) ||
       !writeTableText(table, inputs.rowSeparator, &result->text, &why)) {
-    *reason = fromBytes(why);
+    *reason = notGenerated(fromBytes(why));
     return false;
   }
   result->rowsAfter = table.rowCount();

@@ -37,6 +37,9 @@ Options of generate:
   --output FILE         Write the result to FILE instead of the car file,
                         which is left alone; the backup and the loaded
                         version are still made, as any load makes them.
+  --allow-duplicate-names
+                        Generate even when a new row would get the name of
+                        another row (see rule 15); refused without it.
 
 Options of check:
   --car NAME            Also count the rows of the car NAME.
@@ -62,13 +65,17 @@ Rules of generate:
   12.  Cell 7 of a car row names its newest copy; a copy's, the one before.
   13.  The text is "n", then each row's 12 cells joined by ",", then SEP.
   14.  A row short of its 12 cells (a ragged table) is refused; nothing written.
-  15.  A result of more than 32767 rows is refused: nothing is written.
-  16.  Names and codes are read in the locale's encoding, then as Windows-1252.
-  17.  A character Windows-1252 cannot hold is refused, with its position.
-  18.  Save replaces the car file atomically: a failed save leaves it whole.
-  19.  Save keeps the file it replaces as a version.
-  20.  --output is written atomically too; its old content is not kept.
-  21.  The summary: rows before and after, rows given the prefix, variant rows
+  15.  A copy named as another row is, ignoring case, or as another copy of the
+       same run is refused unless --allow-duplicate-names: nothing written.
+  16.  A result of more than 32767 rows is refused: nothing is written.
+  17.  Names and codes are read in the locale's encoding, then as Windows-1252.
+  18.  A character Windows-1252 cannot hold is refused, with its position.
+  19.  A comma, CR, LF or SEP in PF or in a code from the second on is refused,
+       with its position: it would break its cell.
+  20.  Save replaces the car file atomically: a failed save leaves it whole.
+  21.  Save keeps the file it replaces as a version.
+  22.  --output is written atomically too; its old content is not kept.
+  23.  The summary: rows before and after, rows given the prefix, variant rows
        appended and cell-7 links written.
 
 Rules of check:
@@ -81,14 +88,18 @@ Rules of check:
   6.   It says whether only the final line end is missing.
   7.   It reports stray CRs: a CR that does not stand right before an LF.
   8.   With --car NAME it reports the number of car rows of NAME.
-  9.   A file is sound when it can be read, holds 1 to 32767 rows of 12 cells,
-       has all LF or all CR LF line ends, no stray CR, and a car row of NAME.
+  9.   It reports row names that several rows share, ignoring case.
+  10.  A file is sound when it can be read, holds 1 to 32767 rows of 12 cells,
+       has all LF or all CR LF line ends, no stray CR, no name shared by two
+       rows, and a car row of NAME.
 
 Rules of history and restore:
   1.   Versions are kept per user; the window and this program share them.
-  2.   A load keeps the bytes it read; a save keeps the file it replaces.
+  2.   A load keeps the bytes it read; a save keeps the file it replaces; the
+       window keeps text it is about to throw away unsaved as "unsaved".
   3.   history lists them newest first: id, local time, kind, size in bytes.
-  4.   restore CAR VERSION puts version VERSION (an id history lists) back
+  4.   history of a car with neither a car file nor a version is an error.
+  5.   restore CAR VERSION puts version VERSION (an id history lists) back
        with the atomic save, which keeps the file it replaces as a version.
 
 Data folder:
@@ -101,7 +112,9 @@ Exit status:
   1    A problem found, or the operation refused by a rule of the car files
        (a character they cannot hold, a name that cannot name a file, a
        table that cannot be read, a ragged table, too many rows).
-  2    Wrong usage, or a file that could not be read or written.
+  2    Wrong usage, or a file that could not be read or written (standard
+       output included).
+Messages go to standard error behind "pvq-rorir-cli: ".
 )");
 }
 

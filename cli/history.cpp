@@ -1,5 +1,7 @@
 #include "cli/history.h"
 
+#include <QFileInfo>
+
 #include "store/car_paths.h"
 
 namespace pvq::cli {
@@ -18,12 +20,19 @@ ExitStatus history(const Invocation& invocation, const CarStore& store, Console&
     return ExitStatus::Failure;
   }
   if (versions.isEmpty()) {
-    console.error(QStringLiteral("no version of %1 is kept").arg(store.carFileName(carName)));
+    // Without a car file either, the name is most likely mistyped.
+    QString carFile;
+    if (!store.resolveCarFile(carName, &carFile, nullptr) || !QFileInfo::exists(carFile)) {
+      console.error(QStringLiteral("there is neither a car file \"%1\" nor a version of it")
+                        .arg(store.carFileName(carName)));
+      return ExitStatus::Failure;
+    }
+    console.error(QStringLiteral("no version of \"%1\" is kept").arg(store.carFileName(carName)));
     return ExitStatus::Success;
   }
   for (const CarVersion& version : versions) {
     console.print(
-        QStringLiteral("%1\t%2\t%3\t%4 bytes")
+        QStringLiteral("%1\t%2\t%3\t%4")
             .arg(version.id,
                  version.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                  versionKindText(version.kind))

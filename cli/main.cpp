@@ -8,11 +8,18 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <csignal>
 #endif
 
 int main(int argc, char* argv[]) {
   // First, so that no write of the program can meet the default.
   pvq::ignoreFileSizeLimitSignal();
+#ifndef Q_OS_WIN
+  // A reader that stops early (history CAR | head -1) ends the program
+  // quietly, as it ends any Unix tool, even when the parent ignored it.
+  std::signal(SIGPIPE, SIG_DFL);
+#endif
   QCoreApplication app(argc, argv);
   // The same name as the window's, so the two share the version history.
   QCoreApplication::setApplicationName(QStringLiteral("PVQ Rorir"));

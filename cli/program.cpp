@@ -43,25 +43,41 @@ ExitStatus run(const Invocation& invocation, const CarStore& store, Console& con
 
 }  // namespace
 
-int runProgram(const QStringList& arguments, const QProcessEnvironment& environment,
-               Console& console) {
+namespace {
+
+ExitStatus runCommandLine(const QStringList& arguments, const QProcessEnvironment& environment,
+                          Console& console) {
   Invocation invocation;
   QString error;
   switch (parseCommandLine(arguments, &invocation, &error)) {
     case Parsed::Help:
       console.print(helpText().chopped(1));
-      return static_cast<int>(ExitStatus::Success);
+      return ExitStatus::Success;
     case Parsed::Version:
       console.print(versionText());
-      return static_cast<int>(ExitStatus::Success);
+      return ExitStatus::Success;
     case Parsed::WrongUsage:
       console.error(error);
       console.error(QStringLiteral("see %1 --help").arg(QLatin1String(kProgramName)));
-      return static_cast<int>(ExitStatus::Failure);
+      return ExitStatus::Failure;
     case Parsed::Run:
       break;
   }
-  return static_cast<int>(run(invocation, storeFor(invocation, environment), console));
+  return run(invocation, storeFor(invocation, environment), console);
+}
+
+}  // namespace
+
+int runProgram(const QStringList& arguments, const QProcessEnvironment& environment,
+               Console& console) {
+  const ExitStatus status = runCommandLine(arguments, environment, console);
+  // A result that did not reach its reader is no result: a script must not
+  // go on as if it had read it.
+  if (const QString failure = console.outputFailure(); !failure.isEmpty()) {
+    console.error(QStringLiteral("cannot write to standard output: %1").arg(failure));
+    return static_cast<int>(worse(status, ExitStatus::Failure));
+  }
+  return static_cast<int>(status);
 }
 
 }  // namespace pvq::cli

@@ -161,7 +161,7 @@ void WindowAgreementTest::historyIsShared() {
   const QStringList fields = lines[0].split(u'\t');
   QCOMPARE(fields.size(), 4);
   QCOMPARE(fields[2], QStringLiteral("loaded"));
-  QCOMPARE(fields[3], QStringLiteral("%1 bytes").arg(car("\n").size()));
+  QCOMPARE(fields[3], QString::number(car("\n").size()));
 
   // ... and what the command line keeps, the window's history holds.
   outcome =
