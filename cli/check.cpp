@@ -17,7 +17,7 @@ namespace {
 bool readFile(const QString& path, QByteArray* bytes, QString* error) {
   QString reason;
   if (readRegularFile(path, kLargestCarFileBytes, bytes, &reason)) return true;
-  *error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason);
+  *error = QStringLiteral("cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
   return false;
 }
 

@@ -149,7 +149,7 @@ Parsed parseCommandLine(const QStringList& arguments, Invocation* invocation, QS
     const QString option = QLatin1String(kind.name);
     if (!parser.isSet(option) || option == u"data-dir") continue;
     if (!command->options.contains(option)) {
-      return wrong(error, QStringLiteral("--%1 does not belong to the command %2")
+      return wrong(error, QStringLiteral("--%1 does not belong to the command \"%2\"")
                               .arg(option, QLatin1String(command->name)));
     }
   }

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"HistoryOfTwoCars", {"history", "a", "b"}, "history takes CAR, not 2 arguments"},
         UsageCase{"AnOptionOfAnotherCommand",
                   {"check", "car", "--prefix", "PF"},
-                  "--prefix does not belong to the command check"},
+                  "--prefix does not belong to the command \"check\""},
         UsageCase{"APrefixGivenTwice",
                   {"generate", "car", "--prefix", "PF", "--prefix", "XY"},
                   "--prefix is given more than once"},
