@@ -31,7 +31,8 @@ std::string_view view(const QByteArray& bytes) {
 
 // The rows the load would cut the version into; "?" where the load could
 // not read it.
-QString countRows(const QByteArray& bytes, const std::string& separator, QString* problem) {
+QString countRows(const QByteArray& bytes, std::optional<std::string_view> separator,
+                  QString* problem) {
   if (const auto rows = countTableRows(view(bytes), separator)) return QString::number(*rows);
   *problem = QStringLiteral("The table text cannot be read with this row separator.");
   return QStringLiteral("?");
@@ -139,10 +140,11 @@ void EarlierVersionsDialog::listVersions(const QString& rowSeparator) {
   if (versions_.isEmpty())
     return showProblem(QStringLiteral("No version of this car has been kept yet."));
 
-  // A separator car files cannot hold matches no byte, and neither does
-  // one of two characters: the rows are then counted as the load would.
-  std::string separator;
-  if (!encodeCodePage(rowSeparator, &separator)) separator = std::string(2, '\n');
+  // A separator car files cannot hold matches no byte: the rows are then
+  // counted as the load would.
+  std::string separatorBytes;
+  std::optional<std::string_view> separator;
+  if (encodeCodePage(rowSeparator, &separatorBytes)) separator = separatorBytes;
 
   for (const CarVersion& version : versions_) {
     QByteArray bytes;

@@ -17,14 +17,6 @@
 
 using namespace pvq::window_texts;
 
-namespace {
-
-// A row separator the parser never matches: it compares one character at
-// a time, so a separator of two never equals one.
-const std::string kSeparatorMatchingNothing(2, '\0');
-
-}  // namespace
-
 std::optional<std::string> frmPVQ::rowSeparator(QString* error) const {
   return pvq::carBytes(pvq::readLineEnds(Text3->text()), QStringLiteral("the row separator"),
                        error);
@@ -39,11 +31,13 @@ bool frmPVQ::listboxfiller(std::string_view text, QString* error) {
   // A separator holding a character that car files cannot store can never
   // match a byte of the text, so only commas end cells.
   QString unstorable;
-  const std::string separator = rowSeparator(&unstorable).value_or(kSeparatorMatchingNothing);
+  const std::optional<std::string> separator = rowSeparator(&unstorable);
 
   pvq::TextSpan stop;
   std::string reason;
-  const bool parsed = pvq::parseTableText(text, separator, List1, &stop, &reason);
+  const bool parsed = separator
+                          ? pvq::parseTableText(text, *separator, List1, &stop, &reason)
+                          : pvq::parseTableText(text, pvq::kNoRowSeparator, List1, &stop, &reason);
   // The caret shows where the parse stopped, as the tool always left it.
   txtPVQ->setSelection(static_cast<qsizetype>(stop.offset), static_cast<qsizetype>(stop.length));
   if (!parsed) *error = QStringLiteral("The table text cannot be read: %1.").arg(fromBytes(reason));

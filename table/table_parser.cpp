@@ -1,6 +1,7 @@
 #include "table/table_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -35,7 +36,7 @@ bool forEachSeparator(const char* text, std::size_t from, std::size_t to, char a
     auto mask = static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb))));
     while (mask != 0) {
-      if (!found(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return false;
+      if (!found(i + static_cast<std::size_t>(std::countr_zero(mask)))) return false;
       mask &= mask - 1;
     }
   }
@@ -45,19 +46,27 @@ bool forEachSeparator(const char* text, std::size_t from, std::size_t to, char a
   return true;
 }
 
+// The byte that ends cells besides ",": a separator of two or more
+// characters can never equal a single character, so only a one-character
+// separator takes part in the scan; otherwise "," stands in for it.
+char separatorByte(std::optional<std::string_view> rowSeparator) {
+  return rowSeparator && rowSeparator->size() == 1 ? rowSeparator->front() : ',';
+}
+
+// The empty separator equals the empty end of the text.
+bool matchesTheEnd(std::optional<std::string_view> rowSeparator) {
+  return rowSeparator && rowSeparator->empty();
+}
+
 }  // namespace
 
-bool parseTableText(std::string_view text, std::string_view rowSeparator, ColumnTable& table,
-                    TextSpan* stop, std::string* error) {
+bool parseTableText(std::string_view text, std::optional<std::string_view> rowSeparator,
+                    ColumnTable& table, TextSpan* stop, std::string* error) {
   table.clearAll();
 
   const std::size_t length = text.size();
-  // A separator of two or more characters can never equal a single
-  // character, so only a one-character separator takes part in the scan.
-  const bool singleCharSeparator = rowSeparator.size() == 1;
-  const char separatorChar = singleCharSeparator ? rowSeparator[0] : ',';
-  // The empty separator equals the empty end of the text.
-  const bool separatorAtEnd = rowSeparator.empty();
+  const char separatorChar = separatorByte(rowSeparator);
+  const bool separatorAtEnd = matchesTheEnd(rowSeparator);
 
   const bool separatorAtStart =
       length == 0 ? separatorAtEnd : text[0] == ',' || text[0] == separatorChar;
@@ -109,11 +118,11 @@ bool parseTableText(std::string_view text, std::string_view rowSeparator, Column
   return true;
 }
 
-std::optional<std::size_t> countTableRows(std::string_view text, std::string_view rowSeparator) {
-  // The same separators as the parse above.
+std::optional<std::size_t> countTableRows(std::string_view text,
+                                          std::optional<std::string_view> rowSeparator) {
   const std::size_t length = text.size();
-  const char separatorChar = rowSeparator.size() == 1 ? rowSeparator[0] : ',';
-  const bool separatorAtEnd = rowSeparator.empty();
+  const char separatorChar = separatorByte(rowSeparator);
+  const bool separatorAtEnd = matchesTheEnd(rowSeparator);
   if (length == 0 ? separatorAtEnd : text[0] == ',' || text[0] == separatorChar)
     return std::nullopt;
 

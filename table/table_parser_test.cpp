@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "testing/labelled_case.h"
@@ -31,9 +32,9 @@ const std::string kRowAtoL = "a,b,c,d,e,f,g,h,i,j,k,l";
 
 struct ParseCase : pvq::test::Labelled {
   std::string text;
-  std::string separator;
-  std::vector<std::string> cells;  // in text order
-  std::size_t stop;                // where the parse stops
+  std::optional<std::string> separator;  // nothing: kNoRowSeparator
+  std::vector<std::string> cells;        // in text order
+  std::size_t stop;                      // where the parse stops
 };
 
 class ParseText : public ::testing::TestWithParam<ParseCase> {};
@@ -92,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LongSeparatorNeverMatches", "na,b\r\nc,d\r\n", "\r\n", {"a", "b\r\nc"}, 11},
         ParseCase{"EmptySeparatorEndsAFinalCell", "na,b", "", {"a", "b"}, 4},
         ParseCase{"EmptySeparatorAfterTrailingComma", "na,", "", {"a", ""}, 3},
-        ParseCase{"EmptySeparatorWithoutComma", "nabc\n", "", {"abc\n"}, 5}),
+        ParseCase{"EmptySeparatorWithoutComma", "nabc\n", "", {"abc\n"}, 5},
+        ParseCase{"NoRowSeparatorOnlyCommas", "na,b\nc,d\n", std::nullopt, {"a", "b\nc"}, 9},
+        ParseCase{"NoRowSeparatorEmptyTextHasNoCell", "", std::nullopt, {}, 0}),
     pvq::test::byLabel);
 
 TEST(ParseText, ThirteenthCellGoesToColumnZeroRowOne) {

@@ -13,8 +13,7 @@ bool writeTableText(const ColumnTable& table, std::string_view rowSeparator, std
 
   constexpr int kLastColumn = ColumnTable::kColumns - 1;
   const std::size_t rows = table.rowCount();
-  const std::size_t size =
-      1 + rows * (kLastColumn + rowSeparator.size()) + table.cellBytes(rows);
+  const std::size_t size = 1 + rows * (kLastColumn + rowSeparator.size()) + table.cellBytes(rows);
 
   // Cells of a parsed table lie in the stored text in the order they are
   // written, with their commas and separators between them. Such runs are

@@ -99,9 +99,9 @@ TEST(RoundTrip, WriterShapedTextComesBackIdentical) {
 // A parsed table keeps the text it came from and writes unchanged runs of
 // it as they stand; every change must still come out where it belongs.
 struct EditCase : pvq::test::Labelled {
-  std::string parsed;      // the text parsed with separator "\n"
+  std::string parsed;  // the text parsed with separator "\n"
   std::function<void(ColumnTable&)> edit;
-  std::string separator;   // written with
+  std::string separator;  // written with
   std::string written;
 };
 
@@ -121,31 +121,31 @@ const std::string kTwoRows = "na,b,c,d,e,f,g,h,i,j,k,l\nA,B,C,D,E,F,G,H,I,J,K,L\
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteParsedTable,
-    ::testing::Values(
-        EditCase{"Unchanged", kTwoRows, [](ColumnTable&) {}, "\n", kTwoRows},
-        EditCase{"LeadingCharacterBecomesN", "xa,b,c,d,e,f,g,h,i,j,k,l\n", [](ColumnTable&) {},
-                 "\n", "na,b,c,d,e,f,g,h,i,j,k,l\n"},
-        EditCase{"CellInTheMiddleReplaced", kTwoRows,
-                 [](ColumnTable& t) { t.setCell(0, 5, "five"); }, "\n",
-                 "na,b,c,d,e,five,g,h,i,j,k,l\nA,B,C,D,E,F,G,H,I,J,K,L\n"},
-        EditCase{"CellEmptied", kTwoRows, [](ColumnTable& t) { t.setCell(1, 0, ""); }, "\n",
-                 "na,b,c,d,e,f,g,h,i,j,k,l\n,B,C,D,E,F,G,H,I,J,K,L\n"},
-        EditCase{"CellGivenTheBytesOfTheNextOne", kTwoRows,
-                 [](ColumnTable& t) { t.setCell(0, 0, t.cell(0, 1)); }, "\n",
-                 "nb,b,c,d,e,f,g,h,i,j,k,l\nA,B,C,D,E,F,G,H,I,J,K,L\n"},
-        EditCase{"RowAppended", kTwoRows,
-                 [](ColumnTable& t) {
-                   for (int c = 0; c < ColumnTable::kColumns; ++c) t.append(c, t.cell(0, c));
-                 },
-                 "\n", kTwoRows + "a,b,c,d,e,f,g,h,i,j,k,l\n"},
-        EditCase{"OtherSeparator", kTwoRows, [](ColumnTable&) {}, "\r\n",
-                 "na,b,c,d,e,f,g,h,i,j,k,l\r\nA,B,C,D,E,F,G,H,I,J,K,L\r\n"},
-        EditCase{"EmptySeparator", kTwoRows, [](ColumnTable&) {}, "",
-                 "na,b,c,d,e,f,g,h,i,j,k,lA,B,C,D,E,F,G,H,I,J,K,L"},
-        EditCase{"SeparatorsWhereCommasStood", "na\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl,",
-                 [](ColumnTable&) {}, "\n", "na,b,c,d,e,f,g,h,i,j,k,l\n"},
-        EditCase{"TextAfterTheLastSeparatorIsDropped", kTwoRows + "tail", [](ColumnTable&) {},
-                 "\n", kTwoRows}),
+    ::testing::Values(EditCase{"Unchanged", kTwoRows, [](ColumnTable&) {}, "\n", kTwoRows},
+                      EditCase{"LeadingCharacterBecomesN", "xa,b,c,d,e,f,g,h,i,j,k,l\n",
+                               [](ColumnTable&) {}, "\n", "na,b,c,d,e,f,g,h,i,j,k,l\n"},
+                      EditCase{"CellInTheMiddleReplaced", kTwoRows,
+                               [](ColumnTable& t) { t.setCell(0, 5, "five"); }, "\n",
+                               "na,b,c,d,e,five,g,h,i,j,k,l\nA,B,C,D,E,F,G,H,I,J,K,L\n"},
+                      EditCase{"CellEmptied", kTwoRows, [](ColumnTable& t) { t.setCell(1, 0, ""); },
+                               "\n", "na,b,c,d,e,f,g,h,i,j,k,l\n,B,C,D,E,F,G,H,I,J,K,L\n"},
+                      EditCase{"CellGivenTheBytesOfTheNextOne", kTwoRows,
+                               [](ColumnTable& t) { t.setCell(0, 0, t.cell(0, 1)); }, "\n",
+                               "nb,b,c,d,e,f,g,h,i,j,k,l\nA,B,C,D,E,F,G,H,I,J,K,L\n"},
+                      EditCase{"RowAppended", kTwoRows,
+                               [](ColumnTable& t) {
+                                 for (int c = 0; c < ColumnTable::kColumns; ++c)
+                                   t.append(c, t.cell(0, c));
+                               },
+                               "\n", kTwoRows + "a,b,c,d,e,f,g,h,i,j,k,l\n"},
+                      EditCase{"OtherSeparator", kTwoRows, [](ColumnTable&) {}, "\r\n",
+                               "na,b,c,d,e,f,g,h,i,j,k,l\r\nA,B,C,D,E,F,G,H,I,J,K,L\r\n"},
+                      EditCase{"EmptySeparator", kTwoRows, [](ColumnTable&) {}, "",
+                               "na,b,c,d,e,f,g,h,i,j,k,lA,B,C,D,E,F,G,H,I,J,K,L"},
+                      EditCase{"SeparatorsWhereCommasStood", "na\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl,",
+                               [](ColumnTable&) {}, "\n", "na,b,c,d,e,f,g,h,i,j,k,l\n"},
+                      EditCase{"TextAfterTheLastSeparatorIsDropped", kTwoRows + "tail",
+                               [](ColumnTable&) {}, "\n", kTwoRows}),
     pvq::test::byLabel);
 
 // Random tables whose cells hold any byte but the two separators: writing,
