@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 #include "app/dialogs.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"

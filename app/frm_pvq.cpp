@@ -10,7 +10,8 @@
 #include <limits>
 #include <utility>
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
 

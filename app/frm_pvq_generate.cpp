@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <vector>
 
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
 #include "app/table_highlighter.h"

@@ -7,7 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
 #include "app/table_highlighter.h"

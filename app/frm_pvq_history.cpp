@@ -4,7 +4,8 @@
 #include <QMenu>
 #include <memory>
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 #include "app/earlier_versions_dialog.h"
 #include "app/frm_pvq.h"
 #include "app/table_highlighter.h"

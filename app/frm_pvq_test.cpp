@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 #include "app/table_text_edit.h"
 #include "app/testing/window_test_fixture.h"
 

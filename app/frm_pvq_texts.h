@@ -3,7 +3,7 @@
 #include <QString>
 #include <string_view>
 
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 
 // The window's own sentences, shared by its handlers' files.
 namespace pvq::window_texts {

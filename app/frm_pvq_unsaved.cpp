@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
 #include "app/table_text_edit.h"

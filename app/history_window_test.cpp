@@ -18,7 +18,8 @@
 #include <QUrl>
 #include <memory>
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 #include "app/earlier_versions_dialog.h"
 #include "app/table_text_edit.h"
 #include "app/testing/window_test_fixture.h"

@@ -1,6 +1,7 @@
 #include "app/layout_breaks.h"
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 
 namespace pvq {
 

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 
 using namespace pvq;
 

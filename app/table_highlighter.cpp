@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 #include "app/readable_colours.h"
 #include "app/table_text_edit.h"
 #include "variants/car_row.h"

@@ -16,7 +16,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 #include "app/readable_colours.h"
 #include "app/table_text_edit.h"
 #include "app/testing/window_test_fixture.h"

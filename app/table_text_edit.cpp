@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/code_page.h"
+#include "app/shown_line_ends.h"
+#include "codepage/code_page.h"
 #include "app/layout_breaks.h"
 
 namespace pvq {

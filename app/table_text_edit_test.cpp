@@ -12,7 +12,7 @@
 #include <QTextDocument>
 #include <memory>
 
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 #include "app/layout_breaks.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "bench/median_time.h"
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 #include "app/frm_pvq.h"
 #include "app/table_text_edit.h"
 #include "app/testing/fake_dialogs.h"

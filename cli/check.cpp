@@ -2,10 +2,11 @@
 
 #include <QDir>
 
-#include "app/code_page.h"
-#include "cli/car_file_check.h"
+#include "codepage/code_page.h"
 #include "store/bounded_read.h"
 #include "store/car_paths.h"
+#include "table/car_file_check.h"
+#include "table/car_file_format.h"
 
 namespace pvq::cli {
 
@@ -33,7 +34,7 @@ bool report(Console& console, const QString& label, const CarFileFindings& findi
             const QString& carName) {
   console.print(label);
   if (findings.readable) {
-    console.print(QStringLiteral("  rows: %1 of at most %2").arg(findings.rows).arg(kRowLimit));
+    console.print(QStringLiteral("  rows: %1 of at most %2").arg(findings.rows).arg(kMostRows));
     console.print(QStringLiteral("  line ends: %1 (%2 LF, %3 CR LF)")
                       .arg(QString::fromStdString(lineEndStyle(findings)))
                       .arg(findings.lfLineEnds)

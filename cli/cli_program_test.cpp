@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "cli/testing/cli_process.h"
+#include "testing/cli_process.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 #include "cli/history_warnings.h"
 #include "store/car_paths.h"
 #include "store/safe_write.h"

@@ -4,9 +4,8 @@
 // UTF-16 code units are also the text of a box to encode.
 //
 // Promises checked:
-//  - decoding gives one character per byte, and encoding that text (also
-//    after the window has shown its line ends as symbols and read them
-//    back) gives the same bytes;
+//  - decoding gives one character per byte, and encoding that text gives
+//    the same bytes;
 //  - encoding refuses a text exactly when it holds a character that no
 //    byte decodes to, names the first such character, and leaves the
 //    output as it was; text it accepts decodes back to itself.
@@ -17,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -42,16 +41,11 @@ const std::array<bool, 0x10000>& codePage() {
 void checkBytes(std::string_view bytes) {
   const QString text = pvq::decodeCodePage(bytes);
   PVQ_FUZZ_EXPECT_EQ(bytes.size(), std::size_t(text.size()));
-  for (const QString& shownAndRead :
-       {text, pvq::readLineEnds(pvq::showLineEnds(text, pvq::ShownLineEnds::CarriageReturn)),
-        pvq::readLineEnds(
-            pvq::showLineEnds(text, pvq::ShownLineEnds::CarriageReturnAndLineFeed))}) {
-    std::string back;
-    qsizetype bad = -1;
-    PVQ_FUZZ_EXPECT(pvq::encodeCodePage(shownAndRead, &back, &bad));
-    PVQ_FUZZ_EXPECT_EQ(bytes, back);
-    PVQ_FUZZ_EXPECT_EQ(qsizetype(-1), bad);
-  }
+  std::string back;
+  qsizetype bad = -1;
+  PVQ_FUZZ_EXPECT(pvq::encodeCodePage(text, &back, &bad));
+  PVQ_FUZZ_EXPECT_EQ(bytes, back);
+  PVQ_FUZZ_EXPECT_EQ(qsizetype(-1), bad);
 }
 
 void checkText(const QString& text) {

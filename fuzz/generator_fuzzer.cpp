@@ -25,12 +25,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codepage/upper_case.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "table/column_table.h"
 #include "table/table_parser.h"
 #include "variants/duplicate_names.h"
-#include "variants/upper_case.h"
 #include "variants/variant_generator.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "store/version_history.h"
+#include "table/car_file_format.h"
 
 namespace pvq {
 
@@ -14,8 +15,7 @@ namespace pvq {
 // of 32 MiB). Anything larger is not a car file, and reading it would only
 // tie up the window and its memory.
 inline constexpr qint64 kLongestCarRowBytes = 1024;
-inline constexpr qint64 kMostCarRows = 32767;
-inline constexpr qint64 kLargestCarFileBytes = kMostCarRows * kLongestCarRowBytes;
+inline constexpr qint64 kLargestCarFileBytes = qint64(kMostRows) * kLongestCarRowBytes;
 
 // Reads, backs up and saves car files in one host data directory. Every
 // call returns false with a reason a person can act on (the operation, the

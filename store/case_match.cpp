@@ -2,8 +2,7 @@
 
 #include <QFile>
 
-#include "variants/upper_case.h"
-#include "variants/windows_1252.h"
+#include "codepage/code_page.h"
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -12,18 +11,6 @@
 #endif
 
 namespace pvq {
-
-QString codePageUpperCase(QStringView fileName) {
-  QString upper(fileName.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < fileName.size(); ++i) {
-    const char16_t c = fileName[i].unicode();
-    const int byte = windows1252Byte(c);
-    upper[i] = byte < 0 ? QChar(c)
-                        : QChar(windows1252Character(
-                              static_cast<unsigned char>(upperCaseByte(static_cast<char>(byte)))));
-  }
-  return upper;
-}
 
 QStringList namesEqualIgnoringCase(const QString& folder, const QString& fileName) {
   QStringList names;

@@ -17,35 +17,6 @@
 namespace pvq {
 namespace {
 
-struct UpperCase : pvq::test::Labelled {
-  const char16_t* name;
-  const char16_t* upper;
-};
-
-class CodePageUpperCaseTest : public testing::TestWithParam<UpperCase> {};
-
-TEST_P(CodePageUpperCaseTest, UpperCasesAsTheCodePageDoes) {
-  EXPECT_EQ(codePageUpperCase(QString::fromUtf16(GetParam().name)),
-            QString::fromUtf16(GetParam().upper));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, CodePageUpperCaseTest,
-    testing::Values(UpperCase{"ascii", u"zkRoadster012.pvq", u"ZKROADSTER012.PVQ"},
-                    UpperCase{"accented_latin_letters", u"\u00e9t\u00e9 \u00fe",
-                              u"\u00c9T\u00c9 \u00de"},
-                    UpperCase{"letters_of_the_0x80_block", u"\u0161\u0153\u017e\u00ff",
-                              u"\u0160\u0152\u017d\u0178"},
-                    // The code page has no one-byte capital for these.
-                    UpperCase{"sharp_s_and_micro_kept", u"\u00df\u00b5", u"\u00df\u00b5"},
-                    UpperCase{"division_sign_kept", u"\u00f7", u"\u00f7"},
-                    // Outside the code page nothing is upper-cased, as the
-                    // generator could not hold such a name anyway.
-                    UpperCase{"greek_kept", u"\u03c9", u"\u03c9"},
-                    UpperCase{"dotless_i_kept", u"\u0131", u"\u0131"},
-                    UpperCase{"surrogate_pair_kept", u"a\U0001F697", u"A\U0001F697"}),
-    pvq::test::byLabel);
-
 #ifdef Q_OS_UNIX
 TEST(NamesEqualIgnoringCase, FindsEveryCasingAndNothingElse) {
   QTemporaryDir folder;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "table/car_file_format.h"
+
 namespace pvq {
 
 // A cell that a row lacks because its column is shorter than column 0.
@@ -31,10 +33,9 @@ struct MissingCell {
 // end.
 class ColumnTable {
  public:
-  static constexpr int kColumns = 12;
-  // Counts are 16-bit signed in the files' tooling; a column never grows
-  // past this.
-  static constexpr std::size_t kMaxEntries = 32767;
+  static constexpr int kColumns = kCellsPerRow;
+  // A column never grows past a car file's rows.
+  static constexpr std::size_t kMaxEntries = kMostRows;
 
   void clear(int column);
   void clearAll();

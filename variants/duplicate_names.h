@@ -11,7 +11,8 @@ namespace pvq {
 
 // The game finds a car's rows by name (cell 0), so two rows of one name
 // leave one of them unreachable. Names are compared ignoring case by the
-// car files' code page, as car rows are matched.
+// car files' code page, as car rows are matched (see table/row_names.h for
+// names a table's rows already share).
 
 // The new rows of a run of generateVariants whose names clash.
 struct DuplicatedVariantNames {
@@ -30,16 +31,5 @@ DuplicatedVariantNames duplicatedVariantNames(const ColumnTable& table, std::str
 // "3 new rows would get a name that another row has too, the first \"x\"",
 // for a found count of at least 1.
 std::string describeDuplicatedVariantNames(const DuplicatedVariantNames& found);
-
-// Names that several rows of a table share.
-struct DuplicateRowNames {
-  std::size_t names = 0;               // distinct names held by more than one row
-  std::string first;                   // the first such name, as its first row writes it
-  std::vector<std::size_t> firstRows;  // the rows holding it, 0-based, ascending
-};
-
-DuplicateRowNames duplicateRowNames(const ColumnTable& table);
-// The same on the row names alone, in row order.
-DuplicateRowNames duplicateRowNames(const std::vector<std::string_view>& names);
 
 }  // namespace pvq

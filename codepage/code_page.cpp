@@ -1,8 +1,9 @@
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 
 #include <QList>
 
-#include "variants/windows_1252.h"
+#include "codepage/upper_case.h"
+#include "codepage/windows_1252.h"
 
 namespace pvq {
 
@@ -47,29 +48,16 @@ QString unencodableReason(const QString& boxName, QStringView text, qsizetype ba
       .arg(badIndex + 1);
 }
 
-QString showLineEnds(QString text, ShownLineEnds which) {
-  text.replace(QLatin1Char('\r'), QChar(kCarriageReturnSymbol));
-  if (which == ShownLineEnds::CarriageReturnAndLineFeed)
-    text.replace(QLatin1Char('\n'), QChar(kLineFeedSymbol));
-  return text;
-}
-
-QString readLineEnds(QString shown) {
-  for (QChar& c : shown) {
-    switch (c.unicode()) {
-      case kCarriageReturnSymbol:
-        c = QLatin1Char('\r');
-        break;
-      case kLineFeedSymbol:
-      case QChar::ParagraphSeparator:
-      case QChar::LineSeparator:
-        c = QLatin1Char('\n');
-        break;
-      default:
-        break;
-    }
+QString codePageUpperCase(QStringView fileName) {
+  QString upper(fileName.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < fileName.size(); ++i) {
+    const char16_t c = fileName[i].unicode();
+    const int byte = windows1252Byte(c);
+    upper[i] = byte < 0 ? QChar(c)
+                        : QChar(windows1252Character(
+                              static_cast<unsigned char>(upperCaseByte(static_cast<char>(byte)))));
   }
-  return shown;
+  return upper;
 }
 
 std::optional<std::string> carBytes(const QString& text, const QString& what, QString* reason) {

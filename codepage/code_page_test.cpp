@@ -1,4 +1,4 @@
-#include "app/code_page.h"
+#include "codepage/code_page.h"
 
 #include <QTest>
 
@@ -51,23 +51,38 @@ class CodePageTest : public QObject {
                             "(Windows-1252) text only."));
   }
 
+  void fileNamesUpperCaseAsTheCodePageDoes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("upper");
+    QTest::newRow("ascii") << QStringLiteral("zkRoadster012.pvq")
+                           << QStringLiteral("ZKROADSTER012.PVQ");
+    QTest::newRow("accented latin letters")
+        << QStringLiteral("\u00e9t\u00e9 \u00fe") << QStringLiteral("\u00c9T\u00c9 \u00de");
+    QTest::newRow("letters of the 0x80 block")
+        << QStringLiteral("\u0161\u0153\u017e\u00ff") << QStringLiteral("\u0160\u0152\u017d\u0178");
+    // The code page has no one-byte capital for these.
+    QTest::newRow("sharp s and micro kept")
+        << QStringLiteral("\u00df\u00b5") << QStringLiteral("\u00df\u00b5");
+    QTest::newRow("division sign kept") << QStringLiteral("\u00f7") << QStringLiteral("\u00f7");
+    // Outside the code page nothing is upper-cased, as the generator could
+    // not hold such a name anyway.
+    QTest::newRow("greek kept") << QStringLiteral("\u03c9") << QStringLiteral("\u03c9");
+    QTest::newRow("dotless i kept") << QStringLiteral("\u0131") << QStringLiteral("\u0131");
+    QTest::newRow("surrogate pair kept")
+        << QStringLiteral("a\U0001F697") << QStringLiteral("A\U0001F697");
+  }
+  void fileNamesUpperCaseAsTheCodePageDoes() {
+    QFETCH(QString, name);
+    QFETCH(QString, upper);
+    QCOMPARE(codePageUpperCase(name), upper);
+  }
+
   // Every character the code page holds keeps its byte; each other one,
   // both halves of a surrogate pair included, stands as one "?".
   void replacingKeepsWhatFits() {
     QCOMPARE(encodeCodePageReplacing(QStringLiteral("a\u20AC\u00FF\u7EA2b\U0001F600,")),
              std::string("a\x80\xFF?b??,"));
     QCOMPARE(encodeCodePageReplacing(QStringLiteral("x\u7EA2"), '_'), std::string("x_"));
-  }
-
-  void lineEndsAreShownAndReadBack() {
-    const QString raw = QStringLiteral("a\r\nb\rc\n");
-    QCOMPARE(showLineEnds(raw, ShownLineEnds::CarriageReturn),
-             QStringLiteral("a\u240D\nb\u240Dc\n"));
-    QCOMPARE(showLineEnds(raw, ShownLineEnds::CarriageReturnAndLineFeed),
-             QStringLiteral("a\u240D\u240Ab\u240Dc\u240A"));
-    QCOMPARE(readLineEnds(showLineEnds(raw, ShownLineEnds::CarriageReturnAndLineFeed)), raw);
-    // A text document's own line breaks are LF.
-    QCOMPARE(readLineEnds(QStringLiteral("a\u2029b\u2028c")), QStringLiteral("a\nb\nc"));
   }
 };
 

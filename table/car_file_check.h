@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "variants/duplicate_names.h"
+#include "table/row_names.h"
 
-namespace pvq::cli {
+namespace pvq {
 
 // A row (a line of the text, counted from 1) whose cell count is not 12.
 struct OddRow {
@@ -43,8 +43,6 @@ struct CarFileFindings {
   DuplicateRowNames duplicates;
 };
 
-inline constexpr std::size_t kRowLimit = 32767;
-
 CarFileFindings inspectCarFile(std::string_view bytes,
                                std::optional<std::string_view> carName = std::nullopt);
 
@@ -57,4 +55,4 @@ bool onlyFinalLineEndMissing(const CarFileFindings& findings);
 // Each problem in a sentence; none for a sound file.
 std::vector<std::string> problems(const CarFileFindings& findings);
 
-}  // namespace pvq::cli
+}  // namespace pvq

@@ -12,4 +12,8 @@ namespace pvq {
 char upperCaseByte(char c);
 std::string upperCase(std::string_view text);
 
+// True when `text` begins with `prefix`, ignoring case by upperCaseByte. A
+// text shorter than the prefix never does; an empty prefix begins any text.
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
 }  // namespace pvq

@@ -1,4 +1,4 @@
-#include "variants/upper_case.h"
+#include "codepage/upper_case.h"
 
 #include <gtest/gtest.h>
 

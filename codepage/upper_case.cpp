@@ -1,4 +1,4 @@
-#include "variants/upper_case.h"
+#include "codepage/upper_case.h"
 
 #include <array>
 
@@ -33,6 +33,13 @@ std::string upperCase(std::string_view text) {
   std::string upper(text.size(), '\0');
   for (std::size_t i = 0; i < text.size(); ++i) upper[i] = upperCaseByte(text[i]);
   return upper;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (upperCaseByte(text[i]) != upperCaseByte(prefix[i])) return false;
+  return true;
 }
 
 }  // namespace pvq

@@ -1,17 +1,21 @@
-#include "cli/car_file_check.h"
+#include "table/car_file_check.h"
 
-#include "variants/car_row.h"
+#include <algorithm>
 
-namespace pvq::cli {
+#include "codepage/upper_case.h"
+#include "table/car_file_format.h"
+#include "table/cell_scan.h"
+
+namespace pvq {
 
 namespace {
 
-constexpr std::size_t kCellsPerRow = 12;
+constexpr auto kCells = static_cast<std::size_t>(kCellsPerRow);
 
 void noteRow(CarFileFindings& findings, std::size_t row, std::size_t cells, bool lineEndMissing) {
-  if (cells < kCellsPerRow && !findings.firstShortRow)
+  if (cells < kCells && !findings.firstShortRow)
     findings.firstShortRow = OddRow{row, cells, lineEndMissing};
-  if (cells > kCellsPerRow && !findings.firstLongRow)
+  if (cells > kCells && !findings.firstLongRow)
     findings.firstLongRow = OddRow{row, cells, lineEndMissing};
 }
 
@@ -37,26 +41,20 @@ CarFileFindings inspectCarFile(std::string_view bytes, std::optional<std::string
   std::size_t row = 1;
   std::size_t lineCommas = 0;
   std::vector<std::string_view> names;
-  for (std::size_t i = 1; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      if ((i + 1 == bytes.size() || bytes[i + 1] != '\n') && findings.strayCrs++ == 0)
-        findings.firstStrayCrRow = row;
-      continue;
-    }
-    if (c != ',' && c != '\n') continue;
-    if (cells % kCellsPerRow == 0) {
+  // The window's own scan: "," and LF end cells.
+  forEachSeparator(bytes.data(), 1, bytes.size(), ',', '\n', [&](std::size_t i) {
+    if (cells % kCells == 0) {
       const std::string_view name = bytes.substr(cellStart, i - cellStart);
       // After a row of the wrong length, cell 0 of a row is some other cell
       // of a line, and equal cells there are no clash of names.
       if (!findings.firstShortRow && !findings.firstLongRow) names.push_back(name);
-      if (carName && beginsWithCarName(name, *carName)) ++*findings.carRows;
+      if (carName && startsWithIgnoringCase(name, *carName)) ++*findings.carRows;
     }
     ++cells;
     cellStart = i + 1;
-    if (c == ',') {
+    if (bytes[i] == ',') {
       ++lineCommas;
-      continue;
+      return true;
     }
     if (i >= 2 && bytes[i - 1] == '\r')
       ++findings.crLfLineEnds;
@@ -66,6 +64,17 @@ CarFileFindings inspectCarFile(std::string_view bytes, std::optional<std::string
     ++row;
     lineCommas = 0;
     lineStart = i + 1;
+    return true;
+  });
+  // A CR is cell content to the window; one not right before an LF ends no
+  // line either, and is easily mistaken for a line end.
+  for (std::size_t i = bytes.find('\r', 1); i != std::string_view::npos;
+       i = bytes.find('\r', i + 1)) {
+    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (findings.strayCrs++ == 0)
+      findings.firstStrayCrRow =
+          1 + static_cast<std::size_t>(std::count(
+                  bytes.begin() + 1, bytes.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
   }
   // A last line without its LF gives the window only the cells its commas
   // end.
@@ -75,7 +84,7 @@ CarFileFindings inspectCarFile(std::string_view bytes, std::optional<std::string
     --row;
   findings.lines = row;
   if (cellStart < bytes.size()) findings.droppedBytes = bytes.size() - cellStart;
-  findings.rows = (cells + kCellsPerRow - 1) / kCellsPerRow;
+  findings.rows = (cells + kCells - 1) / kCells;
   findings.duplicates = duplicateRowNames(names);
   return findings;
 }
@@ -90,7 +99,7 @@ std::string lineEndStyle(const CarFileFindings& findings) {
 
 bool onlyFinalLineEndMissing(const CarFileFindings& findings) {
   const auto& shortRow = findings.firstShortRow;
-  return shortRow && shortRow->lineEndMissing && shortRow->cells == kCellsPerRow - 1 &&
+  return shortRow && shortRow->lineEndMissing && shortRow->cells == kCells - 1 &&
          !findings.firstLongRow;
 }
 
@@ -103,9 +112,9 @@ std::vector<std::string> problems(const CarFileFindings& findings) {
     return found;
   }
   if (findings.rows == 0) found.push_back("it holds no row");
-  if (findings.rows > kRowLimit) {
+  if (findings.rows > kMostRows) {
     found.push_back("it holds " + std::to_string(findings.rows) + " rows, more than the " +
-                    std::to_string(kRowLimit) + " a car file can hold");
+                    std::to_string(kMostRows) + " a car file can hold");
   }
 
   // A row of the wrong length moves every cell after it to another column.
@@ -166,4 +175,4 @@ std::vector<std::string> problems(const CarFileFindings& findings) {
   return found;
 }
 
-}  // namespace pvq::cli
+}  // namespace pvq

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "app/testing/window_test_fixture.h"
-#include "cli/testing/cli_process.h"
 #include "store/version_history.h"
+#include "testing/cli_process.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/car_file_check.h"
+#include "table/car_file_check.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "testing/labelled_case.h"
 
-namespace pvq::cli {
+namespace pvq {
 namespace {
 
 // A row of twelve cells named `name`, without its line end.
@@ -288,4 +288,4 @@ TEST(CarFileCheck, LeadingCarriageReturnIsNoLineEnd) {
 }
 
 }  // namespace
-}  // namespace pvq::cli
+}  // namespace pvq
