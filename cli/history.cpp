@@ -1,5 +1,7 @@
 #include "cli/history.h"
 
+#include <QDir>
+
 #include "store/car_paths.h"
 
 namespace pvq::cli {
@@ -17,11 +19,16 @@ ExitStatus history(const Invocation& invocation, const CarStore& store, Console&
     console.error(error);
     return ExitStatus::Failure;
   }
-  if (versions.isEmpty()) {
-    console.error(QStringLiteral("no version of %1 is kept").arg(store.carFileName(carName)));
-    return ExitStatus::Success;
-  }
+  // What stands in the history under a version's name but cannot be read
+  // is not offered: a restore would refuse it.
+  qsizetype listed = 0;
   for (const CarVersion& version : versions) {
+    if (!version.problem.isEmpty()) {
+      console.error(QStringLiteral("warning: %1 is not listed: %2")
+                        .arg(QDir::toNativeSeparators(version.path), version.problem));
+      continue;
+    }
+    ++listed;
     console.print(
         QStringLiteral("%1\t%2\t%3\t%4 bytes")
             .arg(version.id,
@@ -29,6 +36,8 @@ ExitStatus history(const Invocation& invocation, const CarStore& store, Console&
                  versionKindText(version.kind))
             .arg(version.size));
   }
+  if (listed == 0)
+    console.error(QStringLiteral("no version of %1 is kept").arg(store.carFileName(carName)));
   return ExitStatus::Success;
 }
 
