@@ -100,6 +100,9 @@ class frmPVQ : public QWidget {
     QString reason;
   };
   std::optional<FailedLoad> failedLoad_;
+  // The car file as the last load read it, or the last save wrote it: a
+  // save asks before it replaces a file another program changed since.
+  std::optional<pvq::CarFileStamp> carFileSeen_;
 
   pvq::CarStore store_;
   std::unique_ptr<pvq::Dialogs> dialogs_;

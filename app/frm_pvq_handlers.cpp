@@ -30,6 +30,10 @@ const QString kSaveFailed = QStringLiteral(
     "Error saving.  I know this is a brief message but i have no idea what could have "
     "gone wrong to get it.");
 const QString kSaveSucceeded = QStringLiteral("Save successful");
+const QString kChangedOnDisk = QStringLiteral(
+    "The car file changed on disk since it was loaded. Replace it with the text in the box? The "
+    "file as it was loaded and the file as it is now are kept in the version history either "
+    "way.");
 const QString kDone = QStringLiteral("Done");
 // Generate File's refusals: this line, and why under it.
 const QString kNotGenerated = QStringLiteral("The variants were not generated.");
@@ -108,6 +112,7 @@ void frmPVQ::loadCar(QString* historyProblem) {
   txtPVQ->setTableText(QString());
   txtPrefix->setText(QString());
   txtPrefix->setFocus();
+  carFileSeen_.reset();
 
   const QString carName = txtCar->text();
   const auto fail = [&](const QString& reason) {
@@ -116,7 +121,9 @@ void frmPVQ::loadCar(QString* historyProblem) {
   };
   QByteArray bytes;
   QString error;
-  if (!store_.readCarFile(carName, &bytes, &error)) return fail(error);
+  pvq::CarFileStamp seen;
+  if (!store_.readCarFile(carName, &bytes, &error, &seen)) return fail(error);
+  carFileSeen_ = seen;
   store_.keepLoadedVersion(carName, bytes, historyProblem);
   const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   txtPVQ->setTableText(fromBytes(text));
@@ -135,15 +142,29 @@ void frmPVQ::cmdSave_Click() {
   const auto text = pvq::carBytes(txtPVQ->tableText(), QStringLiteral("The table text"), &error);
   if (!text) return dialogs_->message(kSaveFailed, error);
   const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
-  QString historyProblem;
-  const bool saved = store_.saveCarFile(txtCar->text(), bytes, &error, &historyProblem);
+  pvq::CarStore::SaveGuard guard;
+  if (carFileSeen_) guard.expected = &*carFileSeen_;
+  pvq::CarStore::SaveReport report;
+  bool saved = store_.saveCarFile(txtCar->text(), bytes, guard, &report, &error);
+  // Another program wrote the file since: replace it only when asked to,
+  // and ask again should it change once more meanwhile.
+  pvq::CarFileStamp found;
+  while (!saved && report.change) {
+    QString details = report.change->details();
+    if (!report.historyProblem.isEmpty()) details += u'\n' + asSentence(report.historyProblem);
+    if (!dialogs_->askYesNoDefaultNo(kChangedOnDisk, details)) return;
+    found = report.change->found;
+    guard.expected = &found;
+    saved = store_.saveCarFile(txtCar->text(), bytes, guard, &report, &error);
+  }
+  if (saved) carFileSeen_ = report.written;
   // The closing box says, in its second line, when the replaced file was
   // not kept.
   QStringList details;
   if (!saved) details << error;
-  if (!historyProblem.isEmpty())
+  if (!report.historyProblem.isEmpty())
     details << asSentence(QLatin1String(pvq::kReplacedVersionNotKept)) + QStringLiteral(": ") +
-                   historyProblem;
+                   report.historyProblem;
   dialogs_->message(saved ? kSaveSucceeded : kSaveFailed, details.join(u'\n'));
 }
 
