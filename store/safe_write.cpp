@@ -139,12 +139,10 @@ bool isTemporaryFileName(const char* name) {
   return true;
 }
 
-// A save killed between creating its temporary file and the rename leaves
-// the file behind; the next save in the folder removes it. Only files of
-// this naming and of this user, untouched for longer than a save takes,
-// are removed: every write of a save in flight makes its file new again.
-// Whatever fails here is left for the next save.
-void removeStaleTemporaryFiles(const QByteArray& folder) {
+// Only files of this naming and of this user, untouched for longer than a
+// save takes, are removed: every write of a save in flight makes its file
+// new again. Whatever fails here is left for the next save.
+void removeStaleTemporaryFilesIn(const QByteArray& folder) {
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.constData()), &::closedir);
   if (!dir) return;
   const int folderFd = ::dirfd(dir.get());
@@ -214,7 +212,7 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
   const std::optional<Attributes> attributes = newFileAttributes(options, replaced);
   const QByteArray encodedFolder = QFile::encodeName(folder);
   // First, so that leftovers filling a disk do not fail this save too.
-  removeStaleTemporaryFiles(encodedFolder);
+  removeStaleTemporaryFilesIn(encodedFolder);
   QByteArray temporary;
   FileDescriptor fd(createTemporaryFile(encodedFolder, attributes.has_value(), &temporary, reason));
   if (!fd.isOpen()) return false;
@@ -232,6 +230,10 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
     return false;
   }
   return syncFolder(encodedFolder, reason);
+}
+
+void removeStaleTemporaryFiles(const QString& folder) {
+  removeStaleTemporaryFilesIn(QFile::encodeName(folder));
 }
 
 #else
@@ -328,6 +330,10 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
   }
   return true;
 }
+
+// QSaveFile names its temporary files after the file they replace; a name
+// like that may be a user's own, so none is removed here.
+void removeStaleTemporaryFiles(const QString&) {}
 
 #endif
 

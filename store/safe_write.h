@@ -42,6 +42,11 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
 
 inline constexpr std::chrono::seconds kStaleTemporaryFileAge{10 * 60};
 
+// Removes from `folder` what replaceFileSafely removes there before it
+// writes: for a caller that may decide to write nothing, and would
+// otherwise leave the folder's leftovers for ever.
+void removeStaleTemporaryFiles(const QString& folder);
+
 // How long the name of a file that replaceFileSafely replaces may be, as
 // fileNameLength() counts: the file system's 255, less what the temporary
 // file adds to the name where it is named after the file.

@@ -289,6 +289,9 @@ bool CarHistory::keep(const QByteArray& bytes, VersionKind kind, QString* error,
 
 bool CarHistory::keepLocked(const QByteArray& bytes, VersionKind kind, QString* reason,
                             bool* stored) const {
+  // A keep that writes nothing, the bytes being the newest version's,
+  // still clears what killed keeps left.
+  removeStaleTemporaryFiles(folder_);
   QList<CarVersion> existing;
   QString error;
   if (!versions(&existing, &error)) {

@@ -15,11 +15,13 @@
 #include "testing/qt_printers.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #endif
 
 namespace pvq {
@@ -548,6 +550,28 @@ TEST_F(VersionHistoryTest, AFolderOfAnotherUserIsNotUsed) {
       << str(error);
   EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
+}
+
+// A keep killed on its way leaves its temporary file in the car's folder;
+// the next keep removes it once it is old, also when that keep writes
+// nothing since its bytes are the newest version's.
+TEST_F(VersionHistoryTest, AKeepThatWritesNothingStillClearsOldLeftovers) {
+  const CarHistory history = car();
+  keep(history, "n,a\n");
+  const QString old = history.folder() + "/.pvq-0badf00d.tmp";
+  const QString young = history.folder() + "/.pvq-00c0ffee.tmp";
+  for (const QString& path : {old, young}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("half") == 4);
+  }
+  const timespec times[2] = {{std::time(nullptr) - 11 * 60, 0}, {std::time(nullptr) - 11 * 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), times, 0), 0);
+  bool stored = true;
+  QString error;
+  ASSERT_TRUE(history.keep("n,a\n", VersionKind::Loaded, &error, &stored)) << str(error);
+  EXPECT_FALSE(stored);
+  EXPECT_FALSE(QFileInfo::exists(old));
+  EXPECT_TRUE(QFileInfo::exists(young));
 }
 
 // One data folder reached through a link has one history.
