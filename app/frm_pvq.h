@@ -120,6 +120,9 @@ class frmPVQ : public QWidget {
     QString reason;
   };
   std::optional<FailedLoad> failedLoad_;
+  // The car file as the last load read it, or the last save wrote it: a
+  // save asks before it replaces a file another program changed since.
+  std::optional<pvq::CarFileStamp> carFileSeen_;
 
   // The car of the last load, failed or not; nothing before any load.
   std::optional<QString> loadedCar_;

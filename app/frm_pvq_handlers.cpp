@@ -7,12 +7,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/shown_line_ends.h"
-#include "codepage/code_page.h"
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
+#include "app/shown_line_ends.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
+#include "codepage/code_page.h"
 #include "table/table_parser.h"
 #include "variants/neighbourhood_code.h"
 
@@ -64,6 +64,7 @@ void frmPVQ::loadCar(QString* historyProblem) {
   savedBytes_.clear();
   txtPrefix->setText(QString());
   txtPrefix->setFocus();
+  carFileSeen_.reset();
 
   const QString carName = txtCar->text();
   loadedCar_ = carName;
@@ -73,7 +74,9 @@ void frmPVQ::loadCar(QString* historyProblem) {
   };
   QByteArray bytes;
   QString error;
-  if (!store_.readCarFile(carName, &bytes, &error)) return fail(error);
+  pvq::CarFileStamp seen;
+  if (!store_.readCarFile(carName, &bytes, &error, &seen)) return fail(error);
+  carFileSeen_ = seen;
   store_.keepLoadedVersion(carName, bytes, historyProblem);
   const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   txtPVQ->setTableText(fromBytes(text));
@@ -99,24 +102,38 @@ bool frmPVQ::saveCar() {
   }
   const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
   const QString carName = txtCar->text();
-  QString historyProblem;
-  const bool saved = store_.saveCarFile(carName, bytes, &error, &historyProblem);
-  if (saved) savedBytes_ = bytes;
+  pvq::CarStore::SaveGuard guard;
+  if (carFileSeen_) guard.expected = &*carFileSeen_;
+  pvq::CarStore::SaveReport report;
+  bool saved = store_.saveCarFile(carName, bytes, guard, &report, &error);
+  // Another program wrote the file since: replace it only when asked to,
+  // and ask again should it change once more meanwhile.
+  pvq::CarFileStamp found;
+  while (!saved && report.change) {
+    QString details = report.change->details();
+    if (!report.historyProblem.isEmpty()) details += u'\n' + asSentence(report.historyProblem);
+    if (!dialogs_->askYesNoDefaultNo(kChangedOnDisk, details)) return false;
+    found = report.change->found;
+    guard.expected = &found;
+    saved = store_.saveCarFile(carName, bytes, guard, &report, &error);
+  }
+  if (saved) {
+    carFileSeen_ = report.written;
+    savedBytes_ = bytes;
+  }
   // The closing box says, in its second line, what was written, or why
   // nothing was, and when the replaced file was not kept.
   QStringList details;
   if (saved) {
-    QString written = store_.carFilePath(carName);
-    store_.resolveCarFile(carName, &written, nullptr);
     details << QStringLiteral("Written to %1: %2 bytes.")
-                   .arg(QDir::toNativeSeparators(written))
+                   .arg(QDir::toNativeSeparators(report.written.path))
                    .arg(bytes.size());
   } else {
     details << error;
   }
-  if (!historyProblem.isEmpty())
+  if (!report.historyProblem.isEmpty())
     details << asSentence(QLatin1String(pvq::kReplacedVersionNotKept)) + QStringLiteral(": ") +
-                   historyProblem;
+                   report.historyProblem;
   dialogs_->message(saved ? kSaveSucceeded : kSaveFailed, details.join(u'\n'));
   return saved;
 }

@@ -20,6 +20,10 @@ inline const QString kSaveFailed = QStringLiteral(
     "Error saving.  I know this is a brief message but i have no idea what could have "
     "gone wrong to get it.");
 inline const QString kSaveSucceeded = QStringLiteral("Save successful");
+inline const QString kChangedOnDisk = QStringLiteral(
+    "The car file changed on disk since it was loaded. Replace it with the text in the box? The "
+    "file as it was loaded and the file as it is now are kept in the version history either "
+    "way.");
 inline const QString kDone = QStringLiteral("Done");
 // Generate File's refusals: this line, and why under it.
 inline const QString kNotGenerated = QStringLiteral("The variants were not generated.");

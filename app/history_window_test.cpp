@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,11 +19,17 @@
 #include <QUrl>
 #include <memory>
 
-#include "app/shown_line_ends.h"
-#include "codepage/code_page.h"
 #include "app/earlier_versions_dialog.h"
+#include "app/shown_line_ends.h"
 #include "app/table_text_edit.h"
 #include "app/testing/window_test_fixture.h"
+#include "codepage/code_page.h"
+#include "store/file_lock.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -32,6 +39,10 @@ const QString kSaveFailed = QStringLiteral(
 const QString kLoadFailed = QStringLiteral("Error with load.  Check the name");
 const QString kLoadNotKept =
     QStringLiteral("The car file as loaded could not be kept in the version history.");
+const QString kChangedOnDisk = QStringLiteral(
+    "The car file changed on disk since it was loaded. Replace it with the text in the box? The "
+    "file as it was loaded and the file as it is now are kept in the version history either "
+    "way.");
 
 QByteArray row(const QByteArray& name, const QByteArray& cell1 = "c1") {
   return name + ',' + cell1 + ",c2,c3,c4,c5,c6,c7,c8,c9,c10,c11\n";
@@ -244,28 +255,139 @@ class HistoryWindowTest : public WindowTestFixture {
     QCOMPARE(readAll(carFile("zkroadster012")), car);
   }
 
-  // Another program changes the car file after the load; the save that
-  // overwrites the change keeps it, and it can be put back.
-  void aChangeMadeElsewhereCanBePutBack() {
+  // Another program changes the car file after the load. Save asks before
+  // it replaces the change, No the default; whatever the answer, the file
+  // as loaded and the file as changed are both in the history, and the
+  // change can be put back.
+  void aChangeMadeElsewhereIsAskedAboutAndKept_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("yes: the text in the box replaces the change") << true;
+    QTest::newRow("no: the change stays in place") << false;
+  }
+  void aChangeMadeElsewhereIsAskedAboutAndKept() {
+    QFETCH(bool, replace);
     const QByteArray loaded = "n" + row("ab12body");
     const QByteArray elsewhere = "n" + row("ab12body", "edited elsewhere") + row("ab12new");
+    const QByteArray mine = "n" + row("ab12body", "mine");
     QVERIFY(writeAll(carFile("ab12"), loaded));
     load("ab12", "PF");
     QVERIFY(writeAll(carFile("ab12"), elsewhere));
+    window_->txtPVQ->replaceTableText(QString::fromLatin1(mine));
+    dialogs_->yesNoAnswers = {replace};
     click(window_->cmdSave);
-    QCOMPARE(dialogs_->messages.size(), std::size_t(1));
-    QCOMPARE(dialogs_->messages[0].text, QStringLiteral("Save successful"));
-    QCOMPARE(dialogs_->messages[0].details, QStringLiteral("Written to %1: %2 bytes.")
-                                                .arg(QDir::toNativeSeparators(carFile("ab12")))
-                                                .arg(loaded.size()));
-    QCOMPARE(readAll(carFile("ab12")), loaded);
+
+    QCOMPARE(dialogs_->questions, QStringList{kChangedOnDisk});
+    const QString details = dialogs_->questionDetails.value(0);
+    QVERIFY2(details.startsWith(QDir::toNativeSeparators(carFile("ab12")) + ": " +
+                                QString::number(loaded.size()) + " bytes, last changed "),
+             qPrintable(details));
+    QVERIFY2(details.contains(", when it was loaded; now " + QString::number(elsewhere.size()) +
+                              " bytes, last changed "),
+             qPrintable(details));
+    QCOMPARE(dialogs_->messageTexts(),
+             replace ? QStringList{QStringLiteral("Save successful")} : QStringList());
+    QCOMPARE(readAll(carFile("ab12")), replace ? mine : elsewhere);
+    QCOMPARE(window_->txtPVQ->tableText(), QString::fromLatin1(mine));
 
     Seen seen;
     openEarlierVersions(&seen, [](pvq::EarlierVersionsDialog* dialog) { putWithKeys(dialog, 0); });
-    QCOMPARE(seen.rows,
-             (QStringList{"replaced by a save | " + QString::number(elsewhere.size()) + " | 2",
-                          "loaded | " + QString::number(loaded.size()) + " | 1"}));
+    QCOMPARE(seen.rows, (QStringList{"loaded | " + QString::number(elsewhere.size()) + " | 2",
+                                     "loaded | " + QString::number(loaded.size()) + " | 1"}));
     QCOMPARE(window_->txtPVQ->tableText(), QString::fromLatin1(elsewhere));
+
+    // Once the window has written the file itself, its next save asks
+    // nothing; while the change stands, every save asks again.
+    dialogs_->questions.clear();
+    dialogs_->messages.clear();
+    click(window_->cmdSave);
+    QCOMPARE(dialogs_->questions, replace ? QStringList() : QStringList{kChangedOnDisk});
+    QCOMPARE(readAll(carFile("ab12")), elsewhere);
+  }
+
+  // Entries planted in the history under versions' names: the dialog lists
+  // them, reads nothing through them and waits on none of them, says why
+  // when one is picked, and lets none be put in the text box.
+  void plantedVersionsCannotBePut() {
+#ifndef Q_OS_UNIX
+    QSKIP("Links and FIFOs are planted the Unix way");
+#else
+    QVERIFY(keepVersions("ab12", {"n" + row("first")}));
+    const auto history = store().carHistory("ab12");
+    const QString device = history->folder() + "/2030-01-01T00-00-00.000Z-loaded.pvq";
+    const QString fifo = history->folder() + "/2030-01-01T00-00-00.001Z-loaded.pvq";
+    QCOMPARE(::symlink("/dev/zero", QFile::encodeName(device).constData()), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    pvq::EarlierVersionsDialog dialog(*history, "ab12", "\n", window_.get());
+    auto* list = dialog.findChild<QTreeWidget*>("versionList");
+    auto* problem = dialog.findChild<QLabel*>("versionProblem");
+    auto* put = dialog.findChild<QPushButton*>("putButton");
+    auto* preview = dialog.findChild<pvq::TableTextEdit*>("versionPreview");
+    QCOMPARE(versionRows(list),
+             (QStringList{"loaded | 0 | ?", "loaded | 0 | ?", "loaded | 42 | 1"}));
+    QVERIFY2(list->topLevelItem(0)->toolTip(3).endsWith("it is a FIFO (named pipe), not a file"),
+             qPrintable(list->topLevelItem(0)->toolTip(3)));
+
+    const QStringList reasons = {"it is a FIFO (named pipe), not a file",
+                                 "it is a symbolic link to \"/dev/zero\", and no link is followed "
+                                 "here"};
+    for (int i = 0; i < 2; ++i) {
+      list->setCurrentItem(list->topLevelItem(i));
+      QVERIFY(problem->isVisibleTo(&dialog));
+      QVERIFY2(problem->text().endsWith(reasons[i]), qPrintable(problem->text()));
+      QVERIFY(!put->isEnabled());
+      QCOMPARE(preview->tableText(), QString());
+    }
+    list->setCurrentItem(list->topLevelItem(2));
+    QVERIFY(put->isEnabled());
+    QCOMPARE(preview->tableText(), QString::fromLatin1("n" + row("first")));
+#endif
+  }
+
+  // Another program holds the car's lock and does not let it go: load and
+  // save each wait for it no longer than the window's bound, then go on
+  // without the history and say so.
+  void aLockHeldElsewhereHoldsNothingUp() {
+    QVERIFY(writeAll(carFile("ab12"), "n" + row("ab12body")));
+    pvq::FileLock held;
+    QString error;
+    QVERIFY2(store().carHistory("ab12")->lock(&held, &error), qPrintable(error));
+    const QString reason = QStringLiteral(
+        "its lock file .lock cannot be used: another program has held it for "
+        "longer than 2 seconds");
+    QElapsedTimer clock;
+    clock.start();
+
+    load("ab12", "PF");
+    QCOMPARE(dialogs_->messageTexts(), QStringList{kLoadNotKept});
+    QVERIFY2(dialogs_->messages[0].details.endsWith(reason),
+             qPrintable(dialogs_->messages[0].details));
+    QCOMPARE(window_->txtPVQ->tableText(), QString::fromLatin1("n" + row("ab12body")));
+
+    dialogs_->messages.clear();
+    window_->txtPVQ->replaceTableText(QString::fromLatin1("n" + row("ab12saved")));
+    click(window_->cmdSave);
+    QCOMPARE(dialogs_->messageTexts(), QStringList{QStringLiteral("Save successful")});
+    // What was written, then why the file it replaced was not kept.
+    const QStringList lines = dialogs_->messages[0].details.split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].startsWith("The car file this save replaced could not be kept in the "
+                                 "version history: "),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[1].endsWith(reason), qPrintable(lines[1]));
+    QCOMPARE(readAll(carFile("ab12")), "n" + row("ab12saved"));
+    // Two waits of 2 seconds, with room to spare on a busy machine: not the
+    // 30 seconds a script waits, nor for ever.
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+
+    // Let go, the next save keeps the file it replaces again.
+    held.unlock();
+    dialogs_->messages.clear();
+    window_->txtPVQ->replaceTableText(QString::fromLatin1("n" + row("ab12again")));
+    click(window_->cmdSave);
+    QCOMPARE(dialogs_->messageTexts(), QStringList{QStringLiteral("Save successful")});
+    QVERIFY2(!dialogs_->messages[0].details.contains(u'\n'),
+             qPrintable(dialogs_->messages[0].details));
   }
 
   void closingTheDialogChangesNothing() {

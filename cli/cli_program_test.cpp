@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "testing/cli_process.h"
@@ -93,6 +94,20 @@ QStringList expand(QStringList texts, const CliProcess& cli) {
   return texts;
 }
 
+// The folder of the versions of `carFile` in the one data folder the
+// program has kept versions for; empty when there is not exactly one.
+QString historyFolder(const CliProcess& cli, const QString& carFile = QStringLiteral("ab12.pvq")) {
+  const QString root = cli.xdgDataHome() + QStringLiteral("/PVQ Rorir/history");
+  const QStringList dataFolders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  return dataFolders.size() == 1 ? root + u'/' + dataFolders[0] + u'/' + carFile : QString();
+}
+
+#ifdef Q_OS_UNIX
+bool symlinkAt(const QString& target, const QString& path) {
+  return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
+}
+#endif
+
 }  // namespace
 
 class CliProgramTest : public QObject {
@@ -114,6 +129,14 @@ class CliProgramTest : public QObject {
   void generateTwice();
   void historyOfNothing();
   void outputThatFailsOrStopsEarly();
+  void plantedVersionsAreNotReadNorListed();
+  void outputLeadingToTheCarsFiles_data();
+  void outputLeadingToTheCarsFiles();
+  void outputGetsTheCarFilesPermissions();
+  void aForeignLockFileStopsNothing();
+  void generatesAtOnceLoseNothing();
+  void aRelativeDataHomeIsIgnored();
+  void aDataFolderThroughALinkHasOneHistory();
 };
 
 // Every run starts with ab12.pvq holding `car` (none when null) and runs
@@ -532,6 +555,245 @@ void CliProgramTest::generateFindsTheCarFileIgnoringCase() {
            qPrintable(outcome.out));
   QCOMPARE(filesIn(cli.dataDir()),
            (Files{{"AB12.pvq", exampleAfter()}, {"AB12.BAK", exampleBefore()}}));
+}
+
+// Whatever stands in the history under a version's name that is no
+// version's file: history names it, with why, and lists the rest; restore
+// refuses it at once, and the car file is untouched.
+void CliProgramTest::plantedVersionsAreNotReadNorListed() {
+#ifndef Q_OS_UNIX
+  QSKIP("Links, FIFOs and sparse files are planted the Unix way");
+#else
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  const QStringList dataDir = {"--data-dir", cli.dataDir()};
+  QCOMPARE(cli.run(kExampleColours + dataDir).exitCode, 0);
+  const QString folder = historyFolder(cli);
+  QVERIFY(!folder.isEmpty());
+  QVERIFY(CliProcess::writeFile(cli.root() + "/private", "secret\n"));
+  const QString link = "2030-01-01T00-00-00.000Z-loaded.pvq";
+  const QString device = "2030-01-01T00-00-00.001Z-loaded.pvq";
+  const QString fifo = "2030-01-01T00-00-00.002Z-loaded.pvq";
+  const QString huge = "2030-01-01T00-00-00.003Z-loaded.pvq";
+  QVERIFY(symlinkAt(cli.root() + "/private", folder + '/' + link));
+  QVERIFY(symlinkAt("/dev/zero", folder + '/' + device));
+  QCOMPARE(::mkfifo(QFile::encodeName(folder + '/' + fifo).constData(), 0600), 0);
+  QFile big(folder + '/' + huge);
+  QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30));
+  big.close();
+  QVERIFY(CliProcess::writeFile(folder + "/2030-01-01T00-00-00.004Z-loaded.pvq\n", "n,lf\n"));
+
+  CliProcess::Outcome outcome = cli.run(QStringList{"history", "ab12"} + dataDir, 20000);
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+  QCOMPARE(outcome.exitCode, 0);
+  const QStringList listed = outcome.out.split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(listed.size(), 1);
+  QVERIFY2(listed[0].endsWith("\tloaded\t" + QString::number(exampleBefore().size())),
+           qPrintable(listed[0]));
+  const QStringList warnings = outcome.err.split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(warnings.size(), 4);
+  for (const QString& id : {link, device, fifo, huge})
+    QVERIFY2(outcome.err.contains(id + "\" is not listed: it is "), qPrintable(outcome.err));
+
+  const Files before = filesIn(cli.dataDir());
+  const QList<QPair<QString, QString>> refusals = {
+      {link, "it is a symbolic link to \"" + cli.root() + "/private\", and no link is followed"},
+      {device, "it is a symbolic link to \"/dev/zero\", and no link is followed"},
+      {fifo, "it is a FIFO (named pipe), not a file"},
+      {huge, "it is 1.0 GB (1073741824 bytes), more than a car file can hold"}};
+  for (const auto& [id, reason] : refusals) {
+    outcome = cli.run(QStringList{"restore", "ab12", id} + dataDir, 20000);
+    QVERIFY2(outcome.finished, qPrintable(id + ": " + outcome.err));
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains(reason), qPrintable(outcome.err));
+    QCOMPARE(outcome.out, QString());
+  }
+  QCOMPARE(filesIn(cli.dataDir()), before);
+  QCOMPARE(CliProcess::readFile(cli.root() + "/private"), QByteArray("secret\n"));
+#endif
+}
+
+// --output that leads by a link to the car file or its backup would write
+// through it: refused, and neither file gets the result. {data} and {root}
+// as in generate_data; the link is {root}/out.pvq.
+void CliProgramTest::outputLeadingToTheCarsFiles_data() {
+  QTest::addColumn<QString>("linkTarget");
+  QTest::addColumn<bool>("backupBefore");  // a backup of an earlier load is there
+  QTest::addColumn<QString>("err");
+
+  const QString toBackup =
+      "pvq-rorir-cli: --output {root}/out.pvq leads to the car's backup file {data}/ab12.BAK, "
+      "which the load writes\n";
+  QTest::newRow("link to the backup") << "{data}/ab12.BAK" << true << toBackup;
+  QTest::newRow("link to where the load is about to write the backup")
+      << "{data}/ab12.BAK" << false << toBackup;
+  QTest::newRow("link to the car file")
+      << "{data}/ab12.pvq" << true
+      << "pvq-rorir-cli: --output {root}/out.pvq leads to the car file {data}/ab12.pvq; name the "
+         "car file itself to save it\n";
+  QTest::newRow("link through a linked folder to the backup")
+      << "{root}/folder-link/ab12.BAK" << true << toBackup;
+}
+
+void CliProgramTest::outputLeadingToTheCarsFiles() {
+#ifndef Q_OS_UNIX
+  QSKIP("Links are made the Unix way");
+#else
+  QFETCH(QString, linkTarget);
+  QFETCH(bool, backupBefore);
+  QFETCH(QString, err);
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  if (backupBefore) QVERIFY(CliProcess::writeFile(cli.inData("ab12.BAK"), "earlier backup"));
+  QVERIFY(symlinkAt(cli.dataDir(), cli.root() + "/folder-link"));
+  QVERIFY(symlinkAt(expand(linkTarget, cli), cli.root() + "/out.pvq"));
+
+  const CliProcess::Outcome outcome =
+      cli.run(kExampleColours +
+              QStringList{"--output", cli.root() + "/out.pvq", "--data-dir", cli.dataDir()});
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+  QCOMPARE(outcome.exitCode, 2);
+  QCOMPARE(outcome.err, expand(err, cli));
+  QCOMPARE(outcome.out, QString());
+  QCOMPARE(CliProcess::readFile(cli.inData("ab12.pvq")), exampleBefore());
+  // The backup is the earlier one, or the load's: never the result.
+  const QByteArray backup = CliProcess::readFile(cli.inData("ab12.BAK"));
+  QVERIFY2(backup == "earlier backup" || backup == exampleBefore(), backup.constData());
+#endif
+}
+
+// A new output file is no more readable than the car file it comes from;
+// one that is there keeps its own permissions.
+void CliProgramTest::outputGetsTheCarFilesPermissions() {
+#ifndef Q_OS_UNIX
+  QSKIP("Permission bits are Unix's");
+#else
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  QVERIFY(QFile::setPermissions(cli.inData("ab12.pvq"),
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  QVERIFY(CliProcess::writeFile(cli.root() + "/there.pvq", "there"));
+  const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  QVERIFY(QFile::setPermissions(cli.root() + "/there.pvq", open));
+
+  for (const QString& output : {cli.root() + "/new.pvq", cli.root() + "/there.pvq"}) {
+    const CliProcess::Outcome outcome =
+        cli.run(kExampleColours + QStringList{"--output", output, "--data-dir", cli.dataDir()});
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(CliProcess::readFile(output), exampleAfter());
+  }
+  struct stat status;
+  QCOMPARE(::stat(QFile::encodeName(cli.root() + "/new.pvq").constData(), &status), 0);
+  QCOMPARE(status.st_mode & 07777, mode_t(0600));
+  QCOMPARE(::stat(QFile::encodeName(cli.root() + "/there.pvq").constData(), &status), 0);
+  QCOMPARE(status.st_mode & 07777, mode_t(0644));
+#endif
+}
+
+// A FIFO where the car's lock file goes would hold an open for ever: it is
+// refused at once, and the run saves without the history, saying so.
+void CliProgramTest::aForeignLockFileStopsNothing() {
+#ifndef Q_OS_UNIX
+  QSKIP("FIFOs are a Unix matter");
+#else
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  const QStringList dataDir = {"--data-dir", cli.dataDir()};
+  QCOMPARE(cli.run(QStringList{"generate", "ab12", "--prefix", "PF", "--colour", "red"} + dataDir)
+               .exitCode,
+           0);
+  const QString lockFile = historyFolder(cli) + "/.lock";
+  QFile::remove(lockFile);
+  QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+
+  const CliProcess::Outcome outcome = cli.run(kExampleColours + dataDir, 20000);
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+  QCOMPARE(outcome.exitCode, 0);
+  const QStringList warnings = outcome.err.split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(warnings.size(), 2);
+  for (const QString& warning : warnings)
+    QVERIFY2(warning.endsWith(": its lock file .lock cannot be used: it is a FIFO (named pipe), "
+                              "not a file"),
+             qPrintable(warning));
+  QCOMPARE(CliProcess::readFile(cli.inData("ab12.pvq")), exampleAfter());
+#endif
+}
+
+// Runs of one car started together take turns: each generates from the
+// file the one before saved, so the car file at the end holds the variant
+// rows of every run, and every run's result is the car file or a version.
+void CliProgramTest::generatesAtOnceLoseNothing() {
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  constexpr int kRuns = 4;
+  std::vector<std::unique_ptr<QProcess>> runs;
+  for (int r = 0; r < kRuns; ++r) {
+    runs.push_back(cli.start({"generate", "ab12", "--prefix", "PF", "--colour", "red", "--colour",
+                              QStringLiteral("u%1").arg(r), "--data-dir", cli.dataDir()}));
+  }
+  for (int r = 0; r < kRuns; ++r) {
+    const CliProcess::Outcome outcome = CliProcess::finish(*runs[r]);
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.err, QString());
+    QVERIFY2(outcome.out.contains("written to: "), qPrintable(outcome.out));
+  }
+  const QByteArray final = CliProcess::readFile(cli.inData("ab12.pvq"));
+  for (int r = 0; r < kRuns; ++r)
+    QVERIFY2(final.contains("\nab12u" + QByteArray::number(r)), final.constData());
+  // One version loaded by each run, the file it started from; each run's
+  // save replaced what it had loaded, so nothing more is kept.
+  const CliProcess::Outcome history = cli.run({"history", "ab12", "--data-dir", cli.dataDir()});
+  QCOMPARE(history.out.count(u'\n'), kRuns);
+  QCOMPARE(history.out.count("\tloaded\t"), kRuns);
+}
+
+// XDG_DATA_HOME that is not an absolute path is ignored, as the XDG rules
+// say: the history goes to ~/.local/share, not to the folder the program
+// was started in.
+void CliProgramTest::aRelativeDataHomeIsIgnored() {
+#ifndef Q_OS_UNIX
+  QSKIP("Only on Unix does the environment say where the user's application data lies");
+#else
+  CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  QVERIFY(QDir(cli.root()).mkdir("started-here"));
+  cli.setWorkingDirectory(cli.root() + "/started-here");
+  cli.setEnvironment("XDG_DATA_HOME", "relative/share");
+  const CliProcess::Outcome outcome =
+      cli.run(kExampleColours + QStringList{"--data-dir", cli.dataDir()});
+  QCOMPARE(outcome.err, QString());
+  QCOMPARE(outcome.exitCode, 0);
+  QCOMPARE(QDir(cli.root() + "/started-here").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+           QStringList());
+  QVERIFY(!historyFolder(cli).isEmpty());  // under HOME/.local/share
+#endif
+}
+
+// The same data folder, named through a link, has one history.
+void CliProgramTest::aDataFolderThroughALinkHasOneHistory() {
+#ifndef Q_OS_UNIX
+  QSKIP("Links are made the Unix way");
+#else
+  const CliProcess cli;
+  QVERIFY(cli.isValid());
+  QVERIFY(CliProcess::writeFile(cli.inData("ab12.pvq"), exampleBefore()));
+  QVERIFY(symlinkAt(cli.root(), cli.root() + "/prefix-link"));
+  QCOMPARE(cli.run(kExampleColours + QStringList{"--data-dir", cli.dataDir()}).exitCode, 0);
+  const CliProcess::Outcome direct = cli.run({"history", "ab12", "--data-dir", cli.dataDir()});
+  const CliProcess::Outcome linked =
+      cli.run({"history", "ab12", "--data-dir", cli.root() + "/prefix-link/data"});
+  QCOMPARE(linked.exitCode, 0);
+  QCOMPARE(direct.out.count(u'\n'), 1);
+  QCOMPARE(linked.out, direct.out);
+#endif
 }
 
 // A second run with the same colours would give the game rows of one name:

@@ -114,10 +114,37 @@ bool generateText(const QByteArray& file, const Inputs& inputs, Result* result, 
   return true;
 }
 
-bool sameFile(const QString& a, const QString& b) {
-  const QFileInfo first(a), second(b);
-  return first.exists() && second.exists() &&
-         first.canonicalFilePath() == second.canonicalFilePath();
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
+
+bool samePath(const QString& a, const QString& b) {
+  return !a.isEmpty() && a.compare(b, kPathCase) == 0;
+}
+
+QString absoluteClean(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Why --output cannot be `output`: it is the car's backup, or leads to it
+// or to the car file by a link (its own folder's or another's), which a
+// replace would write through. Empty when it can be written. The car file
+// named as it stands is no output but the car file, and is not asked here.
+QString outputProblem(const QString& output, const QString& carFile, const QString& backupFile) {
+  const QString shown = QDir::toNativeSeparators(output);
+  if (samePath(absoluteClean(output), absoluteClean(backupFile)))
+    return QStringLiteral("--output %1 is the car's backup file, which the load writes").arg(shown);
+  const QString canonical = QFileInfo(output).canonicalFilePath();
+  if (samePath(canonical, QFileInfo(backupFile).canonicalFilePath()))
+    return QStringLiteral("--output %1 leads to the car's backup file %2, which the load writes")
+        .arg(shown, QDir::toNativeSeparators(backupFile));
+  if (samePath(canonical, QFileInfo(carFile).canonicalFilePath()))
+    return QStringLiteral(
+               "--output %1 leads to the car file %2; name the car file itself to save it")
+        .arg(shown, QDir::toNativeSeparators(carFile));
+  return {};
 }
 
 void printSummary(Console& console, const QString& carName, const Result& result) {
@@ -149,6 +176,12 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
                        "two colours no variant rows are made"));
   }
 
+  // A run that writes holds the car's lock from the read to its last
+  // write: what it keeps as loaded, backs up and replaces is the file it
+  // read, and no other save of the car comes in between. A dry run writes
+  // nothing and takes no lock.
+  CarStore::CarLock lock;
+  if (!invocation.dryRun) lock = store.lockCar(carName);
   QByteArray file;
   if (!store.readCarFile(carName, &file, &reason)) {
     console.error(reason);
@@ -168,11 +201,12 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
   const QString backupFile = CarStore::backupBeside(carFile);
 
   std::optional<QString> output = invocation.output;
-  if (output && sameFile(*output, carFile)) output.reset();
-  if (output && QFileInfo(*output).absoluteFilePath() == QFileInfo(backupFile).absoluteFilePath()) {
-    console.error(QStringLiteral("--output %1 is the car's backup file, which the load writes")
-                      .arg(QDir::toNativeSeparators(*output)));
-    return ExitStatus::Failure;
+  if (output && samePath(absoluteClean(*output), absoluteClean(carFile))) output.reset();
+  if (output) {
+    if (const QString problem = outputProblem(*output, carFile, backupFile); !problem.isEmpty()) {
+      console.error(problem);
+      return ExitStatus::Failure;
+    }
   }
 
   if (invocation.dryRun) {
@@ -184,7 +218,7 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
   // What a load writes, --output or not. A history that cannot be written
   // stops nothing, as in the window; it is only reported.
   QString historyProblem;
-  if (!store.keepLoadedVersion(carName, file, &historyProblem)) {
+  if (!store.keepVersion(carName, file, VersionKind::Loaded, &historyProblem, &lock)) {
     console.error(loadedNotKept(historyProblem));
   }
   if (!store.writeBackup(carName, file, &reason)) {
@@ -192,14 +226,27 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
     return ExitStatus::Failure;
   }
   if (output) {
-    if (!replaceFileSafely(*output, text, ReplaceOptions{}, &reason)) {
+    // Again, now that the backup exists: a link to where it was to be
+    // leads to it only now.
+    if (const QString problem = outputProblem(*output, carFile, backupFile); !problem.isEmpty()) {
+      console.error(problem);
+      return ExitStatus::Failure;
+    }
+    // A new file is no more readable than the car file it was made from;
+    // a file in place keeps its own permissions.
+    ReplaceOptions options;
+    const QFileInfo existing(*output);
+    if (!existing.exists() && !existing.isSymLink()) options.permissionsFrom = carFile;
+    if (!replaceFileSafely(*output, text, options, &reason)) {
       console.error(QStringLiteral("Cannot write output file %1: %2")
                         .arg(QDir::toNativeSeparators(*output), reason));
       return ExitStatus::Failure;
     }
   } else {
-    const bool saved = store.saveCarFile(carName, text, &reason, &historyProblem);
-    if (!historyProblem.isEmpty()) console.error(replacedNotKept(historyProblem));
+    CarStore::SaveReport report;
+    const bool saved =
+        store.saveCarFile(carName, text, CarStore::SaveGuard{&lock, nullptr}, &report, &reason);
+    if (!report.historyProblem.isEmpty()) console.error(replacedNotKept(report.historyProblem));
     if (!saved) {
       console.error(reason);
       return ExitStatus::Failure;

@@ -74,7 +74,9 @@ Rules of generate:
        with its position: it would break its cell.
   20.  Save replaces the car file atomically: a failed save leaves it whole.
   21.  Save keeps the file it replaces as a version.
-  22.  --output is written atomically too; its old content is not kept.
+  22.  --output is written atomically too; its old content is not kept. A new
+       file gets the car file's permissions. FILE may not be the backup, nor
+       lead by a link to the backup or the car file.
   23.  The summary: rows before and after, rows given the prefix, variant rows
        appended and cell-7 links written.
 
@@ -101,6 +103,12 @@ Rules of history and restore:
   4.   history of a car with neither a car file nor a version is an error.
   5.   restore CAR VERSION puts version VERSION (an id history lists) back
        with the atomic save, which keeps the file it replaces as a version.
+  6.   Only regular files no larger than a car file, named as versions are
+       named, are versions; history names anything else under such a name,
+       with the reason, on standard error, and restore refuses it.
+  7.   Saves of one car take turns, whichever program makes them: each keeps
+       the file the one before wrote. A run waits at most 30 seconds for its
+       turn, then goes on without the history and says so.
 
 Data folder:
   Windows      c:\zod\shop\mtl\

@@ -1,5 +1,6 @@
 #include "cli/history.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "store/car_paths.h"
@@ -19,18 +20,16 @@ ExitStatus history(const Invocation& invocation, const CarStore& store, Console&
     console.error(error);
     return ExitStatus::Failure;
   }
-  if (versions.isEmpty()) {
-    // Without a car file either, the name is most likely mistyped.
-    QString carFile;
-    if (!store.resolveCarFile(carName, &carFile, nullptr) || !QFileInfo::exists(carFile)) {
-      console.error(QStringLiteral("there is neither a car file \"%1\" nor a version of it")
-                        .arg(store.carFileName(carName)));
-      return ExitStatus::Failure;
-    }
-    console.error(QStringLiteral("no version of \"%1\" is kept").arg(store.carFileName(carName)));
-    return ExitStatus::Success;
-  }
+  // What stands in the history under a version's name but cannot be read
+  // is not offered: a restore would refuse it.
+  qsizetype listed = 0;
   for (const CarVersion& version : versions) {
+    if (!version.problem.isEmpty()) {
+      console.error(QStringLiteral("warning: \"%1\" is not listed: %2")
+                        .arg(QDir::toNativeSeparators(version.path), version.problem));
+      continue;
+    }
+    ++listed;
     console.print(
         QStringLiteral("%1\t%2\t%3\t%4")
             .arg(version.id,
@@ -38,6 +37,15 @@ ExitStatus history(const Invocation& invocation, const CarStore& store, Console&
                  versionKindText(version.kind))
             .arg(version.size));
   }
+  if (listed > 0) return ExitStatus::Success;
+  // Without a car file either, the name is most likely mistyped.
+  QString carFile;
+  if (!store.resolveCarFile(carName, &carFile, nullptr) || !QFileInfo::exists(carFile)) {
+    console.error(QStringLiteral("there is neither a car file \"%1\" nor a version of it")
+                      .arg(store.carFileName(carName)));
+    return ExitStatus::Failure;
+  }
+  console.error(QStringLiteral("no version of \"%1\" is kept").arg(store.carFileName(carName)));
   return ExitStatus::Success;
 }
 

@@ -17,10 +17,14 @@ namespace pvq::cli {
 
 namespace {
 
+// A script may wait its turn behind another program's save of a car, but
+// not for ever: past this, it goes on without the history and says so.
+constexpr int kLockWaitMs = 30000;
+
 // The history is the window's: the same root, and one folder per data
-// folder, found by its absolute path.
+// folder, found by its canonical path.
 CarStore storeFor(const Invocation& invocation, const QProcessEnvironment& environment) {
-  VersionHistory history(VersionHistory::defaultRoot());
+  VersionHistory history(VersionHistory::defaultRoot(), kLockWaitMs);
   if (invocation.dataDirectory.isEmpty())
     return CarStore(hostDataDirectory(environment), std::move(history));
   // Absolute, so that messages name the folder wherever the script ran.

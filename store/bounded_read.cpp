@@ -1,6 +1,7 @@
 #include "store/bounded_read.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "store/file_type.h"
@@ -25,22 +26,42 @@ QString tooLargeReason(qint64 size, qint64 maxBytes) {
            c.toString(maxBytes));
 }
 
+// A read has bytes to follow to or none: a link taken as it is is refused.
+AtLink forReading(AtLink atLink) {
+  return atLink == AtLink::kFollow ? AtLink::kFollow : AtLink::kRefuse;
+}
+
 }  // namespace
+
+QString unreadableFileReason(const QString& path, qint64 maxBytes, AtLink atLink) {
+  if (QString problem = notAFileReason(path, forReading(atLink)); !problem.isEmpty())
+    return problem;
+  const QFileInfo info(path);
+  if (!info.exists()) return QStringLiteral("it does not exist");
+  if (info.size() > maxBytes) return tooLargeReason(info.size(), maxBytes);
+  return {};
+}
 
 #ifdef Q_OS_UNIX
 
-bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* reason) {
+bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* reason,
+                     AtLink atLink) {
   bytes->clear();
-  if (QString problem = notAFileReason(path, AtLink::kFollow); !problem.isEmpty()) {
+  atLink = forReading(atLink);
+  if (QString problem = notAFileReason(path, atLink); !problem.isEmpty()) {
     *reason = std::move(problem);
     return false;
   }
   // Without O_NONBLOCK a FIFO put in the file's place since the look above
   // would hold the open until a writer came; the look below refuses it.
-  FileDescriptor fd(
-      openRetrying(QFile::encodeName(path), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  // O_NOFOLLOW does the same for a link put there.
+  const int noFollow = atLink == AtLink::kRefuse ? O_NOFOLLOW : 0;
+  FileDescriptor fd(openRetrying(QFile::encodeName(path),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
   if (!fd.isOpen()) {
-    *reason = qt_error_string(errno);
+    const int error = errno;
+    *reason = error == ELOOP && noFollow ? notAFileReason(path, atLink) : QString();
+    if (reason->isEmpty()) *reason = qt_error_string(error);
     return false;
   }
   struct stat status;
@@ -94,9 +115,10 @@ bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QS
 
 #else
 
-bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* reason) {
+bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* reason,
+                     AtLink atLink) {
   bytes->clear();
-  if (QString problem = notAFileReason(path, AtLink::kFollow); !problem.isEmpty()) {
+  if (QString problem = notAFileReason(path, forReading(atLink)); !problem.isEmpty()) {
     *reason = std::move(problem);
     return false;
   }

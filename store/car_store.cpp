@@ -103,7 +103,8 @@ bool CarStore::resolveCarFile(const QString& carName, QString* path, QString* er
   return false;
 }
 
-bool CarStore::readCarFile(const QString& carName, QByteArray* bytes, QString* error) const {
+bool CarStore::readCarFile(const QString& carName, QByteArray* bytes, QString* error,
+                           CarFileStamp* stamp) const {
   static constexpr char kOperation[] = "Cannot read car file";
   bytes->clear();
   QString path, reason;
@@ -115,6 +116,7 @@ bool CarStore::readCarFile(const QString& carName, QByteArray* bytes, QString* e
     setError(error, kOperation, path, reason);
     return false;
   }
+  if (stamp) *stamp = CarFileStamp::of(path, *bytes);
   return true;
 }
 
@@ -135,18 +137,59 @@ bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes, QStr
   return true;
 }
 
+CarStore::CarLock CarStore::lockCar(const QString& carName) const {
+  CarLock lock;
+  const std::optional<CarHistory> history = carHistory(carName);
+  if (!history) return lock;
+  lock.folder_ = history->folder();
+  history->lock(&lock.lock_, &lock.problem_);
+  return lock;
+}
+
 bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QString* error,
                            QString* historyProblem) const {
+  SaveReport report;
+  const bool saved = saveCarFile(carName, bytes, SaveGuard{}, &report, error);
+  if (historyProblem) *historyProblem = report.historyProblem;
+  return saved;
+}
+
+bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, const SaveGuard& guard,
+                           SaveReport* report, QString* error) const {
   static constexpr char kOperation[] = "Cannot save car file";
-  if (historyProblem) historyProblem->clear();
+  *report = SaveReport{};
   QString path, reason;
   if (!resolve(carName, &path, &reason)) {
     setError(error, kOperation, carFilePath(carName), reason);
     return false;
   }
+  // From the read of the file in place to the rename of the new one, no
+  // other program saves this car: the file kept as replaced is the file
+  // replaced, and a save that waited keeps this one's file in turn.
+  CarLock own;
+  const CarLock* lock = guard.lock;
+  if (!lock) {
+    own = lockCar(carName);
+    lock = &own;
+  }
+
+  // The file in place, as it is now: another program may have changed it
+  // since this one read it.
+  const QFileInfo existing(path);
+  const bool compare = guard.expected && guard.expected->path == path;
+  QByteArray current;
+  QString unread;
+  const bool haveCurrent = existing.isFile() && (history_ || compare) &&
+                           readRegularFile(path, kLargestCarFileBytes, &current, &unread);
+  if (haveCurrent && compare && guard.expected->differsFrom(current)) {
+    report->change = CarFileChange{*guard.expected, CarFileStamp::of(path, current)};
+    keepUnder(*lock, path, current, VersionKind::Loaded, &report->historyProblem);
+    setError(error, kOperation, path,
+             QStringLiteral("another program changed the file since it was read"));
+    return false;
+  }
   // A text without a row is what the box holds before any load or after a
   // failed one; written out it would wipe the car.
-  const QFileInfo existing(path);
   if (bytes.size() <= 1 && existing.isFile() && existing.size() > 1) {
     setError(error, kOperation, path,
              QStringLiteral("the text holds no row, and it does not replace a car file of %1 "
@@ -155,12 +198,15 @@ bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, QStr
                  .arg(existing.size()));
     return false;
   }
-  QString problem;
-  if (!keepReplacedVersion(path, &problem) && historyProblem) *historyProblem = problem;
+  if (haveCurrent)
+    keepUnder(*lock, path, current, VersionKind::ReplacedBySave, &report->historyProblem);
+  else if (history_ && !unread.isEmpty())
+    report->historyProblem = describe("Cannot read car file", path, unread);
   if (!replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason)) {
     setError(error, kOperation, path, reason);
     return false;
   }
+  report->written = CarFileStamp::of(path, bytes);
   return true;
 }
 
@@ -175,24 +221,34 @@ std::optional<CarHistory> CarStore::carHistory(const QString& carName) const {
   return history_->car(dataDirectory_, carFileName(carName));
 }
 
-bool CarStore::keepVersion(const QString& carName, const QByteArray& bytes, VersionKind kind,
-                           QString* problem) const {
-  const std::optional<CarHistory> history = carHistory(carName);
-  return !history || history->keep(bytes, kind, problem);
+std::optional<CarHistory> CarStore::historyOf(const QString& path) const {
+  if (!history_) return std::nullopt;
+  return history_->car(dataDirectory_, path.mid(dataDirectory_.size()));
 }
 
-// The file as it is on disk now, which may differ from what the last load
-// read: another program may have changed it since.
-bool CarStore::keepReplacedVersion(const QString& path, QString* problem) const {
-  if (!history_ || !QFileInfo(path).isFile()) return true;
-  QByteArray bytes;
-  QString reason;
-  if (!readRegularFile(path, kLargestCarFileBytes, &bytes, &reason)) {
-    setError(problem, "Cannot read car file", path, reason);
+bool CarStore::keepVersion(const QString& carName, const QByteArray& bytes, VersionKind kind,
+                           QString* problem, const CarLock* held) const {
+  QString path, reason;
+  if (!history_ || !carNameProblem(carName).isEmpty() || !resolve(carName, &path, &reason))
+    return true;
+  if (held) return keepUnder(*held, path, bytes, kind, problem);
+  const std::optional<CarHistory> history = historyOf(path);
+  return history->keep(bytes, kind, problem);
+}
+
+// A lock held by nobody means no history for the while: keeping without it
+// could race the holder it was not had from.
+bool CarStore::keepUnder(const CarLock& lock, const QString& path, const QByteArray& bytes,
+                         VersionKind kind, QString* problem) const {
+  const std::optional<CarHistory> history = historyOf(path);
+  if (!history) return true;
+  if (!lock.isHeld() && !lock.problem().isEmpty()) {
+    if (problem) *problem = lock.problem();
     return false;
   }
-  return history_->car(dataDirectory_, path.mid(dataDirectory_.size()))
-      .keep(bytes, VersionKind::ReplacedBySave, problem);
+  // A lock of another car's, or none: the keep takes the right one itself.
+  const bool ours = lock.isHeld() && lock.folder_ == history->folder();
+  return history->keep(bytes, kind, problem, nullptr, ours ? &lock.lock_ : nullptr);
 }
 
 }  // namespace pvq

@@ -4,18 +4,13 @@
 #include <QString>
 #include <optional>
 
+#include "store/car_file_limits.h"
+#include "store/car_file_stamp.h"
+#include "store/file_lock.h"
 #include "store/version_history.h"
 #include "table/car_file_format.h"
 
 namespace pvq {
-
-// The largest car file the store reads. A table holds at most 32767 rows,
-// and 1024 bytes is several times the longest row of twelve cells a car
-// file needs, so the bound is 32767 * 1024 = 33,553,408 bytes (1 KiB short
-// of 32 MiB). Anything larger is not a car file, and reading it would only
-// tie up the window and its memory.
-inline constexpr qint64 kLongestCarRowBytes = 1024;
-inline constexpr qint64 kLargestCarFileBytes = qint64(kMostRows) * kLongestCarRowBytes;
 
 // Reads, backs up and saves car files in one host data directory. Every
 // call returns false with a reason a person can act on (the operation, the
@@ -29,9 +24,55 @@ inline constexpr qint64 kLargestCarFileBytes = qint64(kMostRows) * kLongestCarRo
 // With a version history, the store keeps the bytes of every load (when
 // asked to) and of every car file a save replaces. A history that cannot be
 // written never stops a load or a save; it is reported on its own.
+//
+// A save holds the car's lock in the history from reading the file it
+// replaces until the new file is durably in place, so that two programs
+// saving one car at once lose nothing: the second waits, and keeps the
+// first one's file as the version it replaces.
 class CarStore {
  public:
   explicit CarStore(QString hostDataDirectory, std::optional<VersionHistory> history = {});
+
+  // A car's lock, held while it lives: other programs' saves of the car,
+  // and their versions of it, wait until it goes. A store without a history
+  // has nothing to lock; a lock that could not be had in time (the
+  // history's wait) is held by nobody, and what is done under it goes on
+  // without the history and says why.
+  class CarLock {
+   public:
+    CarLock() = default;
+    bool isHeld() const { return lock_.isLocked(); }
+    // Why it is not held; empty when it is, or when there is no history.
+    const QString& problem() const { return problem_; }
+
+   private:
+    friend class CarStore;
+    FileLock lock_;
+    QString folder_;  // the car's folder in the history
+    QString problem_;
+  };
+  CarLock lockCar(const QString& carName) const;
+
+  // How a save goes about it.
+  struct SaveGuard {
+    // The car's lock, held by the caller; the save takes it itself
+    // otherwise.
+    const CarLock* lock = nullptr;
+    // The car file as the caller read or wrote it last. A save that finds
+    // other bytes in that file replaces nothing, keeps what it found in the
+    // history (as read, "loaded") and reports the change. Not looked at
+    // when the car name now leads to another file.
+    const CarFileStamp* expected = nullptr;
+  };
+  struct SaveReport {
+    // Why the file the save replaced, or found changed, was not kept in
+    // the history; empty when it was, or when there was nothing to keep.
+    QString historyProblem;
+    // Set when the save was refused because the file changed.
+    std::optional<CarFileChange> change;
+    // The car file as the save left it.
+    CarFileStamp written;
+  };
 
   const QString& dataDirectory() const { return dataDirectory_; }
   // The paths by the plain rule: folder, car name, extension.
@@ -52,8 +93,10 @@ class CarStore {
   static QString backupBeside(const QString& carFile);
 
   // The whole car file, byte for byte. A missing file is a failure and is
-  // never created; so is a file larger than kLargestCarFileBytes.
-  bool readCarFile(const QString& carName, QByteArray* bytes, QString* error) const;
+  // never created; so is a file larger than kLargestCarFileBytes. `stamp`,
+  // when given, tells a later save what was read.
+  bool readCarFile(const QString& carName, QByteArray* bytes, QString* error,
+                   CarFileStamp* stamp = nullptr) const;
 
   // Replaces the backup with `bytes` atomically: a failure leaves the
   // previous backup whole. The backup gets the car file's permissions.
@@ -65,6 +108,8 @@ class CarStore {
   // file of more bytes. The file about to be replaced is kept in the
   // history first; when that fails the save goes on, and `historyProblem`
   // says why (it is left empty otherwise).
+  bool saveCarFile(const QString& carName, const QByteArray& bytes, const SaveGuard& guard,
+                   SaveReport* report, QString* error) const;
   bool saveCarFile(const QString& carName, const QByteArray& bytes, QString* error,
                    QString* historyProblem) const;
   bool saveCarFile(const QString& carName, const QByteArray& bytes, QString* error) const {
@@ -81,18 +126,21 @@ class CarStore {
 
   // Keeps `bytes` in the car's history as a version of `kind`: the bytes a
   // load just read, or text that was never saved. True, doing nothing,
-  // without a history.
+  // without a history. Under `held` when it is the car's lock, else under
+  // a lock of its own; a lock held by nobody fails with its problem.
   bool keepVersion(const QString& carName, const QByteArray& bytes, VersionKind kind,
-                   QString* problem) const;
+                   QString* problem, const CarLock* held = nullptr) const;
   bool keepLoadedVersion(const QString& carName, const QByteArray& bytes, QString* problem) const {
     return keepVersion(carName, bytes, VersionKind::Loaded, problem);
   }
 
  private:
   bool resolve(const QString& carName, QString* path, QString* reason) const;
-  // Keeps the car file at `path`, which resolve gave, before a save
-  // replaces it.
-  bool keepReplacedVersion(const QString& path, QString* problem) const;
+  // The history of the car file at `path`, which resolve gave.
+  std::optional<CarHistory> historyOf(const QString& path) const;
+  // Keeps `bytes` of the car file at `path` under `lock`.
+  bool keepUnder(const CarLock& lock, const QString& path, const QByteArray& bytes,
+                 VersionKind kind, QString* problem) const;
 
   QString dataDirectory_;
   std::optional<VersionHistory> history_;

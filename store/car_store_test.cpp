@@ -22,9 +22,13 @@
 #include "testing/qt_printers.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <ctime>
 #endif
 
 namespace pvq {
@@ -533,6 +537,204 @@ INSTANTIATE_TEST_SUITE_P(
                     EmptyTextCase{"empty_with_no_file", "", std::nullopt, true},
                     EmptyTextCase{"n_with_no_file", "n", std::nullopt, true}),
     pvq::test::byLabel);
+
+// ---------------------------------------------------------------------------
+// A save told what the file was when it was read replaces it only when it
+// still is; otherwise it keeps what it found and says what changed.
+
+struct ChangedCase : pvq::test::Labelled {
+  // What happens to the car file between the read and the save.
+  void (*meanwhile)(const QString& carFile);
+  QString saveAs;  // the car name the save is made under
+  bool saved;
+};
+
+class ChangedOnDiskTest : public HistoryStoreTest,
+                          public testing::WithParamInterface<ChangedCase> {};
+
+TEST_P(ChangedOnDiskTest, ReplacesOnlyTheFileAsItWasRead) {
+  const ChangedCase& c = GetParam();
+  const CarStore store = this->store();
+  writeRaw(inData("abc.pvq"), "n,disk\n");
+  QByteArray bytes;
+  QString error;
+  CarFileStamp read;
+  ASSERT_TRUE(store.readCarFile("abc", &bytes, &error, &read)) << error.toStdString();
+  EXPECT_EQ(read.path, inData("abc.pvq"));
+  EXPECT_EQ(read.size, 7);
+  c.meanwhile(inData("abc.pvq"));
+  const QByteArray onDisk =
+      QFileInfo::exists(inData("abc.pvq")) ? readRaw(inData("abc.pvq")) : QByteArray();
+
+  CarStore::SaveReport report;
+  const bool saved = store.saveCarFile(c.saveAs, "n,mine\n", {nullptr, &read}, &report, &error);
+  EXPECT_EQ(saved, c.saved) << error.toStdString();
+  EXPECT_EQ(report.historyProblem, QString());
+  if (c.saved) {
+    EXPECT_FALSE(report.change.has_value());
+    EXPECT_EQ(readRaw(store.carFilePath(c.saveAs)), "n,mine\n");
+    EXPECT_EQ(report.written.path, store.carFilePath(c.saveAs));
+    EXPECT_FALSE(report.written.differsFrom("n,mine\n"));
+    return;
+  }
+  // Refused: the file another program wrote stays, and is kept as read.
+  ASSERT_TRUE(report.change.has_value());
+  EXPECT_EQ(error, "Cannot save car file " + native(inData("abc.pvq")) +
+                       ": another program changed the file since it was read");
+  EXPECT_EQ(readRaw(inData("abc.pvq")), onDisk);
+  EXPECT_EQ(versions(), std::vector<std::string>{"loaded:" + onDisk.toStdString()});
+  EXPECT_EQ(report.change->found.size, onDisk.size());
+  const QString details = report.change->details();
+  EXPECT_TRUE(details.startsWith(native(inData("abc.pvq")) + ": 7 bytes, last changed "))
+      << details.toStdString();
+  EXPECT_TRUE(details.contains(
+      QStringLiteral(", when it was loaded; now %1 bytes, last changed ").arg(onDisk.size())))
+      << details.toStdString();
+
+  // Told of the file as it is now, as a window is once its user says yes,
+  // the save replaces it; the version kept is not kept twice.
+  const CarFileStamp found = report.change->found;
+  ASSERT_TRUE(store.saveCarFile("abc", "n,mine\n", {nullptr, &found}, &report, &error))
+      << error.toStdString();
+  EXPECT_EQ(readRaw(inData("abc.pvq")), "n,mine\n");
+  EXPECT_EQ(versions(), std::vector<std::string>{"loaded:" + onDisk.toStdString()});
+  // And what the save wrote is what the next save expects.
+  const CarFileStamp written = report.written;
+  EXPECT_TRUE(store.saveCarFile("abc", "n,mine again\n", {nullptr, &written}, &report, &error))
+      << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedOnDiskTest,
+    testing::Values(
+        ChangedCase{"untouched", [](const QString&) {}, "abc", true},
+        ChangedCase{"rewritten_to_the_same_size",
+                    [](const QString& file) { writeRaw(file, "n,DISK\n"); }, "abc", false},
+        ChangedCase{"rewritten_longer",
+                    [](const QString& file) { writeRaw(file, "n,disk\nrow,2\n"); }, "abc", false},
+        ChangedCase{"emptied", [](const QString& file) { writeRaw(file, ""); }, "abc", false},
+        ChangedCase{"touched_with_the_same_bytes",
+                    [](const QString& file) {
+                      QFile f(file);
+                      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                      ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(3600),
+                                                QFileDevice::FileModificationTime));
+                    },
+                    "abc", true},
+        ChangedCase{"removed", [](const QString& file) { ASSERT_TRUE(QFile::remove(file)); }, "abc",
+                    true},
+        ChangedCase{"rewritten_but_another_car_is_saved",
+                    [](const QString& file) { writeRaw(file, "n,DISK\n"); }, "other", true}),
+    pvq::test::byLabel);
+
+// A caller holding the car's lock does its read, its keep and its save
+// under it, and nobody else keeps or saves in between.
+TEST_F(HistoryStoreTest, ACarLockHeldKeepsOthersOutAndLetsItsHolderSave) {
+  writeRaw(inData("abc.pvq"), "n,disk\n");
+  const CarStore holder = store();
+  const CarStore other(dataDir_, VersionHistory(historyRoot_, 100));
+  CarStore::CarLock lock = holder.lockCar("abc");
+  ASSERT_TRUE(lock.isHeld()) << lock.problem().toStdString();
+
+  QString error, problem;
+  EXPECT_FALSE(other.keepLoadedVersion("abc", "n,other\n", &problem));
+  EXPECT_TRUE(
+      problem.endsWith("its lock file .lock cannot be used: another program has held it "
+                       "for longer than 0.1 seconds"))
+      << problem.toStdString();
+  // The other save goes on, without the history, and says so.
+  ASSERT_TRUE(other.saveCarFile("abc", "n,other\n", &error, &problem)) << error.toStdString();
+  EXPECT_TRUE(problem.endsWith("another program has held it for longer than 0.1 seconds"))
+      << problem.toStdString();
+
+  ASSERT_TRUE(holder.keepVersion("abc", "n,disk\n", VersionKind::Loaded, &problem, &lock))
+      << problem.toStdString();
+  CarStore::SaveReport report;
+  ASSERT_TRUE(holder.saveCarFile("abc", "n,mine\n", {&lock, nullptr}, &report, &error))
+      << error.toStdString();
+  EXPECT_EQ(report.historyProblem, QString());
+  EXPECT_EQ(versions(),
+            (std::vector<std::string>{"replaced by a save:n,other\n", "loaded:n,disk\n"}));
+}
+
+#ifdef Q_OS_UNIX
+// A lock file that is no file is refused at once: the load and the save go
+// on without the history and say why, and nothing waits.
+TEST_F(HistoryStoreTest, AForeignLockFileStopsNeitherLoadNorSave) {
+  writeRaw(inData("abc.pvq"), "n,old\n");
+  const CarStore store = this->store();
+  QString problem;
+  ASSERT_TRUE(store.keepLoadedVersion("abc", "n,old\n", &problem)) << problem.toStdString();
+  const QString lockFile = store.carHistory("abc")->folder() + "/.lock";
+  ASSERT_TRUE(QFile::remove(lockFile));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+
+  const QString reason =
+      "its lock file .lock cannot be used: it is a FIFO (named pipe), not a file";
+  EXPECT_FALSE(store.keepLoadedVersion("abc", "n,other\n", &problem));
+  EXPECT_TRUE(problem.endsWith(reason)) << problem.toStdString();
+  QString error;
+  ASSERT_TRUE(store.saveCarFile("abc", "n,new\n", &error, &problem)) << error.toStdString();
+  EXPECT_TRUE(problem.endsWith(reason)) << problem.toStdString();
+  EXPECT_EQ(readRaw(inData("abc.pvq")), "n,new\n");
+  EXPECT_EQ(versions(), std::vector<std::string>{"loaded:n,old\n"});
+}
+
+// A save killed between writing its temporary file and the rename leaves
+// the file; the next save in the folder removes it once it is older than
+// any save in flight, and nothing else.
+struct LeftoverCase : pvq::test::Labelled {
+  const char* name;
+  int ageMinutes;
+  bool (*make)(const QString& path);
+  bool removed;
+};
+
+class LeftoverTest : public CarStoreTest, public testing::WithParamInterface<LeftoverCase> {};
+
+bool plainFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write("half a save") > 0;
+}
+
+TEST_P(LeftoverTest, OnlyOldTemporaryFilesOfTheToolsOwnNamingAreRemoved) {
+  const LeftoverCase& c = GetParam();
+  writeRaw(root_.path() + "/elsewhere", "not the tool's");
+  const QString path = inData(QString::fromLatin1(c.name));
+  ASSERT_TRUE(c.make(path));
+  const timespec times[2] = {{std::time(nullptr) - c.ageMinutes * 60, 0},
+                             {std::time(nullptr) - c.ageMinutes * 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+            0);
+
+  QString error;
+  ASSERT_TRUE(CarStore(dataDir_).saveCarFile("abc", "n,new\n", &error)) << error.toStdString();
+  EXPECT_EQ(dataEntries().contains(QString::fromLatin1(c.name)), !c.removed);
+  EXPECT_EQ(readRaw(root_.path() + "/elsewhere"), "not the tool's");
+  EXPECT_EQ(readRaw(inData("abc.pvq")), "n,new\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftoverTest,
+    testing::Values(
+        LeftoverCase{"eleven_minutes_old", ".pvq-0123abcd.tmp", 11, plainFile, true},
+        LeftoverCase{"a_save_in_flight_is_young", ".pvq-0123abcd.tmp", 1, plainFile, false},
+        LeftoverCase{"nine_minutes_old", ".pvq-0123abcd.tmp", 9, plainFile, false},
+        LeftoverCase{"upper_case_digits_are_not_the_tools", ".pvq-0123ABCD.tmp", 60, plainFile,
+                     false},
+        LeftoverCase{"too_few_digits", ".pvq-0123abc.tmp", 60, plainFile, false},
+        LeftoverCase{"the_users_own_file", "notes.tmp", 60, plainFile, false},
+        LeftoverCase{"a_car_file", "old.pvq", 60, plainFile, false},
+        LeftoverCase{"link_of_the_tools_naming_is_not_the_tools", ".pvq-0123abcd.tmp", 60,
+                     [](const QString& path) {
+                       return ::symlink("../../../elsewhere",
+                                        QFile::encodeName(path).constData()) == 0;
+                     },
+                     false},
+        LeftoverCase{"folder_of_the_tools_naming_is_not_the_tools", ".pvq-0123abcd.tmp", 60,
+                     [](const QString& path) { return QDir().mkdir(path); }, false}),
+    pvq::test::byLabel);
+#endif
 
 #ifdef Q_OS_UNIX
 struct ChildOutcome {

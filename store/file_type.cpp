@@ -26,6 +26,9 @@ QString notAFileReason(const QString& path, AtLink atLink) {
 
   const QString target = QFile::symLinkTarget(path);
   const QString shownTarget = target.isEmpty() ? QStringLiteral("a path") : u'"' + target + u'"';
+  if (atLink == AtLink::kRefuse)
+    return QStringLiteral("it is a symbolic link to %1, and no link is followed here")
+        .arg(shownTarget);
   if (::stat(name.constData(), &status) != 0) {
     if (errno == ENOENT)
       return QStringLiteral("it is a symbolic link to %1, which does not exist").arg(shownTarget);
@@ -42,6 +45,9 @@ QString notAFileReason(const QString& path, AtLink atLink) {
 QString notAFileReason(const QString& path, AtLink atLink) {
   const QFileInfo info(path);
   if (info.isSymbolicLink() && atLink == AtLink::kTakeAsItIs) return {};
+  if ((info.isSymbolicLink() || info.isJunction()) && atLink == AtLink::kRefuse)
+    return QStringLiteral("it is a link to \"%1\", and no link is followed here")
+        .arg(info.symLinkTarget());
   if (!info.exists()) {
     if (info.isSymbolicLink())
       return QStringLiteral("it is a link to \"%1\", which does not exist")

@@ -12,6 +12,9 @@ enum class AtLink {
   // The link itself is the thing at the path, and is fine as such: a file
   // that is replaced, never written through.
   kTakeAsItIs,
+  // A link is refused: only a regular file itself will do, as for the
+  // tool's own files, which nothing else is meant to put there.
+  kRefuse,
 };
 
 // Why what stands at `path` cannot be read or replaced as a file, naming

@@ -29,6 +29,12 @@ class FileDescriptor {
 
   int get() const { return fd_; }
   bool isOpen() const { return fd_ >= 0; }
+  // Hands the descriptor over; it is no longer closed here.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Returns 0, or -1 with errno set: a failing close() can be the first
   // report of a write that did not reach the disk.
   int close();

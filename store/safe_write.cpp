@@ -5,12 +5,15 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QRandomGenerator>
 #include <cerrno>
+#include <ctime>
+#include <memory>
 #include <optional>
 
 #include "store/posix_file.h"
@@ -98,7 +101,7 @@ bool inspectTarget(const QString& path, AtLink atLink, QString* target,
   }
   if (S_ISLNK(status.st_mode)) {
     if (atLink == AtLink::kTakeAsItIs) return true;
-    if (QString problem = notAFileReason(path, AtLink::kFollow); !problem.isEmpty()) {
+    if (QString problem = notAFileReason(path, atLink); !problem.isEmpty()) {
       *reason = std::move(problem);
       return false;
     }
@@ -120,6 +123,41 @@ bool inspectTarget(const QString& path, AtLink atLink, QString* target,
   return true;
 }
 
+// ".pvq-" and eight hex digits, then ".tmp": a name no user gives a file.
+constexpr char kTemporaryPrefix[] = ".pvq-";
+constexpr char kTemporarySuffix[] = ".tmp";
+constexpr qsizetype kTemporaryDigits = 8;
+
+bool isTemporaryFileName(const char* name) {
+  const QByteArray n(name);
+  if (n.size() !=
+          qsizetype(sizeof kTemporaryPrefix - 1 + kTemporaryDigits + sizeof kTemporarySuffix - 1) ||
+      !n.startsWith(kTemporaryPrefix) || !n.endsWith(kTemporarySuffix))
+    return false;
+  for (const char c : n.mid(sizeof kTemporaryPrefix - 1, kTemporaryDigits))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// Only files of this naming and of this user, untouched for longer than a
+// save takes, are removed: every write of a save in flight makes its file
+// new again. Whatever fails here is left for the next save.
+void removeStaleTemporaryFilesIn(const QByteArray& folder) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.constData()), &::closedir);
+  if (!dir) return;
+  const int folderFd = ::dirfd(dir.get());
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (!isTemporaryFileName(entry->d_name)) continue;
+    struct stat status;
+    if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
+        now - status.st_mtime <= kStaleTemporaryFileAge.count())
+      continue;
+    ::unlinkat(folderFd, entry->d_name, 0);
+  }
+}
+
 // A new file in `folder` that nothing else has opened: O_EXCL with
 // O_NOFOLLOW, so nothing planted under the name can be written through.
 // Made private first when it is to get bits of its own, so that nobody can
@@ -127,9 +165,12 @@ bool inspectTarget(const QString& path, AtLink atLink, QString* target,
 int createTemporaryFile(const QByteArray& folder, bool privateFirst, QByteArray* name,
                         QString* reason) {
   for (int attempt = 0; attempt < 64; ++attempt) {
-    *name = folder + "/.pvq-" +
-            QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') +
-            ".tmp";
+    // The system's randomness, not a generator whose state a fork() copies:
+    // two forked programs would try the same names in step.
+    *name = folder + '/' + kTemporaryPrefix +
+            QByteArray::number(QRandomGenerator::system()->generate(), 16)
+                .rightJustified(kTemporaryDigits, '0') +
+            kTemporarySuffix;
     const int fd = openRetrying(*name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 privateFirst ? 0600 : 0666);
     if (fd >= 0) return fd;
@@ -170,6 +211,8 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
 
   const std::optional<Attributes> attributes = newFileAttributes(options, replaced);
   const QByteArray encodedFolder = QFile::encodeName(folder);
+  // First, so that leftovers filling a disk do not fail this save too.
+  removeStaleTemporaryFilesIn(encodedFolder);
   QByteArray temporary;
   FileDescriptor fd(createTemporaryFile(encodedFolder, attributes.has_value(), &temporary, reason));
   if (!fd.isOpen()) return false;
@@ -187,6 +230,10 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
     return false;
   }
   return syncFolder(encodedFolder, reason);
+}
+
+void removeStaleTemporaryFiles(const QString& folder) {
+  removeStaleTemporaryFilesIn(QFile::encodeName(folder));
 }
 
 #else
@@ -283,6 +330,10 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
   }
   return true;
 }
+
+// QSaveFile names its temporary files after the file they replace; a name
+// like that may be a user's own, so none is removed here.
+void removeStaleTemporaryFiles(const QString&) {}
 
 #endif
 

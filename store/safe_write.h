@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 
 #include "store/file_type.h"
 
@@ -31,8 +32,20 @@ struct ReplaceOptions {
 // permission, and the folder is never created. On Unix the temporary file
 // is a fresh file of the folder's, and the folder is synced after the
 // rename. On failure `reason` says why, without naming the file.
+//
+// A save killed on its way leaves its temporary file; on Unix, where the
+// temporary files are named by this tool alone, a replace removes the
+// ones in its folder that have been left untouched for longer than
+// kStaleTemporaryFileAge.
 bool replaceFileSafely(const QString& path, const QByteArray& bytes, const ReplaceOptions& options,
                        QString* reason);
+
+inline constexpr std::chrono::seconds kStaleTemporaryFileAge{10 * 60};
+
+// Removes from `folder` what replaceFileSafely removes there before it
+// writes: for a caller that may decide to write nothing, and would
+// otherwise leave the folder's leftovers for ever.
+void removeStaleTemporaryFiles(const QString& folder);
 
 // How long the name of a file that replaceFileSafely replaces may be, as
 // fileNameLength() counts: the file system's 255, less what the temporary

@@ -4,13 +4,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <utility>
 
+#include "store/bounded_read.h"
+#include "store/car_file_limits.h"
+#include "store/file_lock.h"
 #include "store/safe_write.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace pvq {
 
@@ -41,7 +50,9 @@ const QRegularExpression& versionNamePattern() {
     QStringList suffixes;
     for (const KindName& k : kKindNames) suffixes << QLatin1String(k.suffix);
     return QRegularExpression(
-        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2})-(\d{2})-(\d{2})\.(\d{3})Z-(%1)\.pvq$)")
+        // \A and \z, not ^ and $: $ also matches before a final line feed,
+        // and a name with one would break every list of names by lines.
+        QStringLiteral(R"(\A(\d{4})-(\d{2})-(\d{2})T(\d{2})-(\d{2})-(\d{2})\.(\d{3})Z-(%1)\.pvq\z)")
             .arg(suffixes.join(u'|')));
   }();
   return pattern;
@@ -75,18 +86,12 @@ bool fail(QString* error, const QString& what, const QString& folder, const QStr
   return false;
 }
 
-#ifdef Q_OS_UNIX
-constexpr QFile::Permissions kOwnerOnlyFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFile::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                       QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                       QFileDevice::WriteOther | QFileDevice::ExeOther;
-#endif
+constexpr char kLockFileName[] = ".lock";
 
-// Makes `path` and whatever of its parents is missing. The folders of the
-// history itself are made readable by their owner only; the folders above
-// it are the user's, made as any program makes them.
-bool makeFolder(const QString& path, bool ownerOnly, QString* reason) {
+// Makes `path` and whatever of its parents is missing, as any program
+// makes the user's folders: these lie above the history and are the
+// user's, links and all.
+bool makeUsersFolder(const QString& path, QString* reason) {
   const QFileInfo info(path);
   if (info.isDir()) return true;
   if (info.exists() || info.isSymLink()) {
@@ -94,17 +99,67 @@ bool makeFolder(const QString& path, bool ownerOnly, QString* reason) {
     return false;
   }
   const QString parent = info.absolutePath();
-  if (parent != info.absoluteFilePath() && !makeFolder(parent, false, reason)) return false;
-#ifdef Q_OS_UNIX
-  const bool made = ownerOnly ? QDir().mkdir(path, kOwnerOnlyFolder) : QDir().mkdir(path);
-#else
-  Q_UNUSED(ownerOnly);
-  const bool made = QDir().mkdir(path);
-#endif
-  if (made) return true;
+  if (parent != info.absoluteFilePath() && !makeUsersFolder(parent, reason)) return false;
+  if (QDir().mkdir(path)) return true;
   const QString why = qt_error_string();     // before anything else sets errno
   if (QFileInfo(path).isDir()) return true;  // made by another program meanwhile
   *reason = QStringLiteral("cannot create the folder %1: %2").arg(native(path), why);
+  return false;
+}
+
+// Why `path` cannot serve as one of the history's own folders, or an empty
+// string when it can; `missing` says that nothing stands there. A link is
+// refused rather than followed: writing through it would put the versions,
+// and whatever the history does to its folders, somewhere else.
+QString ownFolderProblem(const QString& path, bool* missing) {
+  *missing = false;
+#ifdef Q_OS_UNIX
+  struct stat status;
+  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (errno == ENOENT) {
+      *missing = true;
+      return {};
+    }
+    return QStringLiteral("cannot look at the folder %1: %2").arg(native(path), qt_error_string());
+  }
+  if (S_ISLNK(status.st_mode))
+    return QStringLiteral("%1 is a symbolic link, and the version history follows no links")
+        .arg(native(path));
+  if (!S_ISDIR(status.st_mode))
+    return QStringLiteral("%1 is in the way: it is not a folder").arg(native(path));
+  if (status.st_uid != ::geteuid())
+    return QStringLiteral("the folder %1 belongs to another user").arg(native(path));
+#else
+  const QFileInfo info(path);
+  if (info.isSymbolicLink() || info.isJunction())
+    return QStringLiteral("%1 is a link, and the version history follows no links")
+        .arg(native(path));
+  if (!info.exists()) {
+    *missing = true;
+    return {};
+  }
+  if (!info.isDir())
+    return QStringLiteral("%1 is in the way: it is not a folder").arg(native(path));
+#endif
+  return {};
+}
+
+// A folder of the history's own, for its owner alone from the moment it is
+// made.
+bool makeOwnFolder(const QString& path, QString* reason) {
+#ifdef Q_OS_UNIX
+  const bool made = ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
+#else
+  const bool made = QDir().mkdir(path);
+#endif
+  if (made) return true;
+  const QString why = qt_error_string();
+  // Made by another program meanwhile: it has to pass the same look.
+  bool missing = false;
+  *reason = ownFolderProblem(path, &missing);
+  if (reason->isEmpty() && !missing) return true;
+  if (reason->isEmpty())
+    *reason = QStringLiteral("cannot create the folder %1: %2").arg(native(path), why);
   return false;
 }
 
@@ -124,24 +179,53 @@ QString versionKindText(VersionKind kind) {
 
 // ---------------------------------------------------------------------------
 
-CarHistory::CarHistory(QString root, QString folder, QString problem)
-    : root_(std::move(root)), folder_(std::move(folder)), problem_(std::move(problem)) {}
+CarHistory::CarHistory(QString root, QString folder, QString problem, int lockWaitMs)
+    : root_(std::move(root)),
+      folder_(std::move(folder)),
+      problem_(std::move(problem)),
+      lockWaitMs_(lockWaitMs) {}
+
+// The history's own folders lie between the root and the car's folder:
+// the root, the data folder's folder and the car's folder. `exist` says
+// whether all three stand; with `make`, the missing ones are made.
+bool CarHistory::checkFolders(bool make, bool* exist, QString* reason) const {
+  *exist = false;
+  if (make && !makeUsersFolder(QFileInfo(root_).absolutePath(), reason)) return false;
+  for (const QString& folder : {root_, QFileInfo(folder_).path(), folder_}) {
+    bool missing = false;
+    *reason = ownFolderProblem(folder, &missing);
+    if (!reason->isEmpty()) return false;
+    if (!missing) continue;
+    if (!make) return true;
+    if (!makeOwnFolder(folder, reason)) return false;
+  }
+  *exist = true;
+  return true;
+}
 
 bool CarHistory::versions(QList<CarVersion>* versions, QString* error) const {
   static const QString kWhat = QStringLiteral("Cannot list the versions in");
   versions->clear();
   if (!problem_.isEmpty()) return fail(error, kWhat, folder_, problem_);
-  const QFileInfo info(folder_);
-  if (!info.exists()) return true;
-  if (!info.isDir()) return fail(error, kWhat, folder_, QStringLiteral("it is not a folder"));
-  if (!info.isReadable()) return fail(error, kWhat, folder_, QStringLiteral("permission denied"));
+  bool exist = false;
+  QString reason;
+  if (!checkFolders(false, &exist, &reason)) return fail(error, kWhat, folder_, reason);
+  if (!exist) return true;
+  if (!QFileInfo(folder_).isReadable())
+    return fail(error, kWhat, folder_, QStringLiteral("permission denied"));
 
-  const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name | QDir::Reversed);
-  for (const QFileInfo& file : files) {
+  // Whatever stands under a version's name is listed, FIFOs and links
+  // included, so that what cannot be read is shown with the reason.
+  const QStringList names =
+      QDir(folder_).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                              QDir::Name | QDir::Reversed);
+  for (const QString& name : names) {
     CarVersion version;
-    if (!parseVersionName(file.fileName(), &version)) continue;
-    version.size = file.size();
-    version.path = file.absoluteFilePath();
+    if (!parseVersionName(name, &version)) continue;
+    version.path = folder_ + u'/' + name;
+    version.problem = unreadableFileReason(version.path, kLargestCarFileBytes, AtLink::kRefuse);
+    const QFileInfo file(version.path);
+    version.size = !file.isSymLink() && file.isFile() ? file.size() : 0;
     versions->append(std::move(version));
   }
   return true;
@@ -153,60 +237,70 @@ bool CarHistory::read(const QString& id, QByteArray* bytes, QString* error) cons
   if (!problem_.isEmpty()) return fail(error, what, folder_, problem_);
   CarVersion version;
   // Only names of versions are taken, so an id never leads out of the folder.
-  if (!parseVersionName(id, &version))
-    return fail(error, what, folder_, QStringLiteral("there is no version of that name"));
-  QFile file(folder_ + u'/' + id);
-  if (!file.open(QIODevice::ReadOnly)) return fail(error, what, folder_, file.errorString());
-  QByteArray content = file.readAll();
-  if (file.error() != QFileDevice::NoError) return fail(error, what, folder_, file.errorString());
+  static const QString kNoSuchVersion = QStringLiteral("there is no version of that name");
+  if (!parseVersionName(id, &version)) return fail(error, what, folder_, kNoSuchVersion);
+  bool exist = false;
+  QString reason;
+  if (!checkFolders(false, &exist, &reason)) return fail(error, what, folder_, reason);
+  if (!exist) return fail(error, what, folder_, kNoSuchVersion);
+  QByteArray content;
+  if (!readRegularFile(folder_ + u'/' + id, kLargestCarFileBytes, &content, &reason,
+                       AtLink::kRefuse))
+    return fail(error, what, folder_, reason);
   *bytes = std::move(content);
   return true;
 }
 
-bool CarHistory::keep(const QByteArray& bytes, VersionKind kind, QString* error,
-                      bool* stored) const {
+bool CarHistory::lockFolder(FileLock* lock, QString* reason) const {
+  bool exist = false;
+  if (!checkFolders(true, &exist, reason)) return false;
+  if (lock->lock(folder_ + u'/' + QLatin1String(kLockFileName), lockWaitMs_, reason)) return true;
+  *reason = QStringLiteral("its lock file %1 cannot be used: %2")
+                .arg(QLatin1String(kLockFileName), *reason);
+  return false;
+}
+
+bool CarHistory::lock(FileLock* lock, QString* error) const {
+  // The lock is there for keeping versions, and a lock not had is a
+  // version not kept.
+  static const QString kWhat = QStringLiteral("Cannot keep a version in");
+  if (!problem_.isEmpty()) return fail(error, kWhat, folder_, problem_);
+  QString reason;
+  if (!lockFolder(lock, &reason)) return fail(error, kWhat, folder_, reason);
+  return true;
+}
+
+bool CarHistory::keep(const QByteArray& bytes, VersionKind kind, QString* error, bool* stored,
+                      const FileLock* held) const {
   static const QString kWhat = QStringLiteral("Cannot keep a version in");
   if (stored) *stored = false;
   if (!problem_.isEmpty()) return fail(error, kWhat, folder_, problem_);
   QString reason;
-  if (!makeFolders(&reason)) return fail(error, kWhat, folder_, reason);
-
-  // Two windows of the tool may keep versions of one car at once; the lock
-  // keeps them from choosing the same name or pruning each other's files.
-  QLockFile lock(folder_ + QStringLiteral("/.lock"));
-  if (!lock.tryLock(10000)) {
-    reason = lock.error() == QLockFile::LockFailedError
-                 ? QStringLiteral("another program holds its lock file .lock")
-                 : QStringLiteral("cannot create its lock file .lock");
+  // Two programs may keep versions of one car at once; the lock keeps them
+  // from choosing the same name or pruning each other's files.
+  FileLock own;
+  bool exist = false;
+  const bool ready =
+      held && held->isLocked() ? checkFolders(true, &exist, &reason) : lockFolder(&own, &reason);
+  if (!ready || !keepLocked(bytes, kind, &reason, stored))
     return fail(error, kWhat, folder_, reason);
-  }
-  if (!keepLocked(bytes, kind, &reason, stored)) return fail(error, kWhat, folder_, reason);
-  return true;
-}
-
-bool CarHistory::makeFolders(QString* reason) const {
-  // The history root and the data folder's folder lie between the root and
-  // the car's folder; all three are the history's own.
-  const QString dataFolder = QFileInfo(folder_).absolutePath();
-  for (const QString& folder : {root_, dataFolder, folder_}) {
-    if (!makeFolder(folder, true, reason)) return false;
-#ifdef Q_OS_UNIX
-    // A folder made by hand, or before the history was closed to others,
-    // is closed now.
-    if (QFile::permissions(folder) & kOthers) QFile::setPermissions(folder, kOwnerOnlyFolder);
-#endif
-  }
   return true;
 }
 
 bool CarHistory::keepLocked(const QByteArray& bytes, VersionKind kind, QString* reason,
                             bool* stored) const {
+  // A keep that writes nothing, the bytes being the newest version's,
+  // still clears what killed keeps left.
+  removeStaleTemporaryFiles(folder_);
   QList<CarVersion> existing;
   QString error;
   if (!versions(&existing, &error)) {
     *reason = error;
     return false;
   }
+  // Entries that cannot be read are no versions of the history's: they
+  // neither stand for the newest version nor date the next one.
+  existing.removeIf([](const CarVersion& v) { return !v.problem.isEmpty(); });
 
   QDateTime time = QDateTime::currentDateTimeUtc();
   if (!existing.isEmpty()) {
@@ -220,10 +314,17 @@ bool CarHistory::keepLocked(const QByteArray& bytes, VersionKind kind, QString* 
     if (time <= newest.time) time = newest.time.addMSecs(1);
   }
 
-  const QString path = folder_ + u'/' + versionName(time, kind);
+  const QString name = versionName(time, kind);
+  CarVersion check;
+  if (!parseVersionName(name, &check)) {
+    *reason = QStringLiteral("the newest version, %1, is dated later than any version can be")
+                  .arg(existing.isEmpty() ? name : existing.front().id);
+    return false;
+  }
   // A version is the tool's own file: a link at its name is replaced, and
   // nobody else may read it at any moment.
-  if (!replaceFileSafely(path, bytes, {AtLink::kTakeAsItIs, {}, true}, reason)) return false;
+  if (!replaceFileSafely(folder_ + u'/' + name, bytes, {AtLink::kTakeAsItIs, {}, true}, reason))
+    return false;
   if (stored) *stored = true;
   return prune(reason);
 }
@@ -235,6 +336,8 @@ bool CarHistory::prune(QString* reason) const {
     *reason = QStringLiteral("the version was kept, but the old ones cannot be listed: ") + error;
     return false;
   }
+  // What cannot be read is not the history's to count or to remove.
+  kept.removeIf([](const CarVersion& v) { return !v.problem.isEmpty(); });
   // Newest first: the newest kKeptVersions stay, and so does the last one,
   // the oldest.
   for (qsizetype i = kKeptVersions; i < kept.size() - 1; ++i) {
@@ -250,17 +353,31 @@ bool CarHistory::prune(QString* reason) const {
 
 // ---------------------------------------------------------------------------
 
-VersionHistory::VersionHistory(QString root) : root_(std::move(root)) {}
+VersionHistory::VersionHistory(QString root, int lockWaitMs)
+    : root_(std::move(root)), lockWaitMs_(lockWaitMs) {}
 
 QString VersionHistory::defaultRoot() {
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-  if (data.isEmpty()) return {};
+  QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  // Qt 6.4 takes XDG_DATA_HOME as it stands; the XDG rules ask for a
+  // relative one to be ignored, which would otherwise put the history in
+  // whatever folder the program was started in.
+  const QString xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+  if (!xdgDataHome.isEmpty() && QDir::isRelativePath(xdgDataHome)) {
+    // The application's part of the path, after the user's data folder.
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.startsWith(generic))
+      data = QDir::homePath() + QStringLiteral("/.local/share") + data.mid(generic.size());
+  }
+#endif
+  if (data.isEmpty() || QDir::isRelativePath(data)) return {};
   return data + QStringLiteral("/history");
 }
 
 QString VersionHistory::dataFolderName(const QString& dataDirectory) {
-  const QString path =
-      QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(dataDirectory)).absoluteFilePath());
+  const QFileInfo folder(QDir::fromNativeSeparators(dataDirectory));
+  QString path = folder.canonicalFilePath();
+  if (path.isEmpty()) path = QDir::cleanPath(folder.absoluteFilePath());
 #ifdef Q_OS_WIN
   // One folder whatever the case it is written in, as Windows sees it.
   const QByteArray key = path.toCaseFolded().toUtf8();
@@ -299,7 +416,7 @@ CarHistory VersionHistory::car(const QString& dataDirectory, const QString& carF
   else if (carFileName.isEmpty() || carFileName == u"." || carFileName == u".." ||
            carFileName.contains(u'/') || carFileName.contains(u'\\'))
     problem = QStringLiteral("\"%1\" is not the name of a file").arg(carFileName);
-  return CarHistory(root_, dataFolder + u'/' + carFileName, std::move(problem));
+  return CarHistory(root_, dataFolder + u'/' + carFileName, std::move(problem), lockWaitMs_);
 }
 
 }  // namespace pvq

@@ -10,7 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "store/file_lock.h"
 #include "testing/labelled_case.h"
+#include "testing/qt_printers.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#endif
 
 namespace pvq {
 namespace {
@@ -112,7 +124,7 @@ TEST_F(VersionHistoryTest, FoldersAreOneForEachDataFolderAndCarFile) {
 
 struct FolderNameCase : pvq::test::Labelled {
   const char* dataDirectory;
-  const char* readable;  // what the name begins with, before the hash
+  const char* readable;          // what the name begins with, before the hash
   bool keepsOnlyTheEnd = false;  // the path is too long to be read whole
 };
 
@@ -214,12 +226,20 @@ TEST_F(VersionHistoryTest, KeepsTheNewestFiftyAndTheOldest) {
 TEST_F(VersionHistoryTest, OtherFilesInTheFolderAreNotVersions) {
   const CarHistory history = car();
   keep(history, "n,a\n");
-  for (const char* name : {".lock", "notes.txt", "2024-01-01T00-00-00.000Z-edited.pvq",
-                           "2024-13-01T00-00-00.000Z-loaded.pvq"}) {
+  // A name that ends in a line feed after a version's name would break
+  // every list of names by lines.
+  for (const char* name :
+       {".lock", "notes.txt", "2024-01-01T00-00-00.000Z-edited.pvq",
+        "2024-13-01T00-00-00.000Z-loaded.pvq", "2024-01-01T00-00-00.000Z-loaded.pvq\n",
+        "\n2024-01-01T00-00-00.000Z-loaded.pvq"}) {
     QFile file(history.folder() + '/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   EXPECT_EQ(listed(history), std::vector<std::string>{"loaded:n,a\n"});
+  QByteArray bytes;
+  QString error;
+  EXPECT_FALSE(history.read("2024-01-01T00-00-00.000Z-loaded.pvq\n", &bytes, &error));
+  EXPECT_TRUE(error.endsWith(": there is no version of that name")) << str(error);
 }
 
 TEST_F(VersionHistoryTest, ReadTakesOnlyTheIdOfAVersion) {
@@ -287,26 +307,306 @@ INSTANTIATE_TEST_SUITE_P(
     pvq::test::byLabel);
 
 #ifdef Q_OS_UNIX
-TEST_F(VersionHistoryTest, OnlyTheOwnerCanReadTheHistory) {
+// Folders the history makes are its owner's alone, and so are the files; a
+// folder it did not make keeps the permissions it had.
+TEST_F(VersionHistoryTest, OnlyTheOwnerCanReadWhatTheHistoryMakes) {
   const auto ownerOnlyFolder =
       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
   const auto ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-  // A root someone made open to all is closed at the next keep.
   ASSERT_TRUE(QDir().mkdir(root()));
-  ASSERT_TRUE(QFile::setPermissions(
-      root(), ownerOnlyFolder | QFileDevice::ReadOther | QFileDevice::ExeOther));
+  const auto byHand = ownerOnlyFolder | QFileDevice::ReadOther | QFileDevice::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(root(), byHand));
   const CarHistory history = car();
   keep(history, "n,a\n");
 
+  EXPECT_EQ(QFile::permissions(root()) & ~userBits, byHand);
   const QString dataFolder = QFileInfo(history.folder()).path();
-  for (const QString& folder : {root(), dataFolder, history.folder()})
+  for (const QString& folder : {dataFolder, history.folder()})
     EXPECT_EQ(QFile::permissions(folder) & ~userBits, ownerOnlyFolder) << str(folder);
   QList<CarVersion> versions;
   QString error;
   ASSERT_TRUE(history.versions(&versions, &error)) << str(error);
   ASSERT_EQ(versions.size(), 1);
   EXPECT_EQ(QFile::permissions(versions[0].path) & ~userBits, ownerOnlyFile);
+  EXPECT_EQ(QFile::permissions(history.folder() + "/.lock") & ~userBits, ownerOnlyFile);
+}
+
+bool symlinkAt(const QString& target, const QString& path) {
+  return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+mode_t modeOf(const QString& path) {
+  struct stat status;
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
+// What may be planted in a car's folder under a version's name, newer than
+// the versions the history kept: it is listed with why it cannot be read,
+// read() refuses it without opening what it leads to or waiting on it,
+// and keeping goes on around it.
+struct PlantedCase : pvq::test::Labelled {
+  bool (*plant)(const QString& path, const QString& outside);
+  const char* problem;  // the start of the reason
+  qint64 size;          // as listed
+};
+
+class PlantedVersionTest : public VersionHistoryTest,
+                           public testing::WithParamInterface<PlantedCase> {};
+
+constexpr char kPlantedId[] = "2030-01-01T00-00-00.000Z-loaded.pvq";
+
+TEST_P(PlantedVersionTest, IsListedWithItsReasonAndNeverRead) {
+  const CarHistory history = car();
+  keep(history, "n,kept\n");
+  const QString outside = temp_.path() + "/private";
+  QFile secret(outside);
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly) && secret.write("secret\n") == 7);
+  secret.close();
+  ASSERT_TRUE(QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  const QString planted = history.folder() + '/' + kPlantedId;
+  ASSERT_TRUE(GetParam().plant(planted, outside)) << std::strerror(errno);
+  const mode_t plantedMode = modeOf(planted);
+
+  QList<CarVersion> versions;
+  QString error;
+  ASSERT_TRUE(history.versions(&versions, &error)) << str(error);
+  ASSERT_EQ(versions.size(), 2);
+  EXPECT_EQ(versions[0].id, kPlantedId);
+  EXPECT_TRUE(versions[0].problem.startsWith(QString::fromUtf8(GetParam().problem)))
+      << str(versions[0].problem);
+  EXPECT_EQ(versions[0].size, GetParam().size);
+  EXPECT_EQ(versions[1].problem, QString());
+
+  QByteArray bytes("stale");
+  EXPECT_FALSE(history.read(kPlantedId, &bytes, &error));
+  EXPECT_EQ(bytes, QByteArray());
+  EXPECT_EQ(error, "Cannot read the version " + QString(kPlantedId) + " in " +
+                       QDir::toNativeSeparators(history.folder()) + ": " + versions[0].problem);
+
+  // A keep neither takes it for the newest version nor dates after it, and
+  // leaves it and what it leads to alone.
+  bool stored = false;
+  ASSERT_TRUE(history.keep("n,kept\n", VersionKind::Loaded, &error, &stored)) << str(error);
+  EXPECT_FALSE(stored);
+  ASSERT_TRUE(history.keep("n,new\n", VersionKind::ReplacedBySave, &error, &stored)) << str(error);
+  EXPECT_TRUE(stored);
+  ASSERT_TRUE(history.versions(&versions, &error)) << str(error);
+  ASSERT_EQ(versions.size(), 3);
+  EXPECT_EQ(versions[0].id, kPlantedId);
+  EXPECT_LT(versions[1].time, QDateTime::currentDateTimeUtc().addSecs(60));
+  ASSERT_TRUE(history.read(versions[1].id, &bytes, &error)) << str(error);
+  EXPECT_EQ(bytes, "n,new\n");
+  EXPECT_EQ(modeOf(planted), plantedMode);
+  QFile check(outside);
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), "secret\n");
+  EXPECT_EQ(QFile::permissions(outside), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedVersionTest,
+    testing::Values(
+        PlantedCase{
+            "link_to_a_private_file",
+            [](const QString& path, const QString& outside) { return symlinkAt(outside, path); },
+            "it is a symbolic link to \"", 0},
+        PlantedCase{
+            "link_to_an_endless_device",
+            [](const QString& path, const QString&) { return symlinkAt("/dev/zero", path); },
+            "it is a symbolic link to \"/dev/zero\", and no link is followed here", 0},
+        PlantedCase{"fifo",
+                    [](const QString& path, const QString&) {
+                      return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                    },
+                    "it is a FIFO (named pipe), not a file", 0},
+        PlantedCase{"folder",
+                    [](const QString& path, const QString&) { return QDir().mkdir(path); },
+                    "it is a directory, not a file", 0},
+        PlantedCase{"dangling_link",
+                    [](const QString& path, const QString& outside) {
+                      return symlinkAt(outside + "-gone", path);
+                    },
+                    "it is a symbolic link to \"", 0},
+        PlantedCase{"file_larger_than_any_car_file",
+                    [](const QString& path, const QString&) {
+                      QFile file(path);
+                      return file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30);
+                    },
+                    "it is 1.0 GB (1073741824 bytes), more than a car file can hold",
+                    qint64(1) << 30}),
+    pvq::test::byLabel);
+
+// What may stand at the car's lock file: what a killed holder or an older
+// version of the tool left is taken over; anything else is refused with
+// its reason, at once, and the keep writes nothing.
+struct LockFileCase : pvq::test::Labelled {
+  bool (*arrange)(const QString& lockFile);
+  const char* reason;  // empty: the version is kept
+};
+
+class LockFileTest : public VersionHistoryTest, public testing::WithParamInterface<LockFileCase> {};
+
+TEST_P(LockFileTest, IsTakenOverOrRefusedAtOnce) {
+  const CarHistory history = car();
+  keep(history, "n,a\n");
+  const QString lockFile = history.folder() + "/.lock";
+  QFile::remove(lockFile);
+  ASSERT_TRUE(GetParam().arrange(lockFile)) << std::strerror(errno);
+
+  QString error;
+  bool stored = false;
+  const bool kept = history.keep("n,b\n", VersionKind::Loaded, &error, &stored);
+  const QString reason = QString::fromUtf8(GetParam().reason);
+  EXPECT_EQ(kept, reason.isEmpty());
+  EXPECT_EQ(stored, reason.isEmpty());
+  if (!reason.isEmpty()) {
+    EXPECT_EQ(error, "Cannot keep a version in " + QDir::toNativeSeparators(history.folder()) +
+                         ": its lock file .lock cannot be used: " + reason);
+  }
+  EXPECT_EQ(listed(history).size(), reason.isEmpty() ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockFileTest,
+    testing::Values(LockFileCase{"empty_as_a_kill_leaves_it",
+                                 [](const QString& path) {
+                                   QFile file(path);
+                                   return file.open(QIODevice::WriteOnly);
+                                 },
+                                 ""},
+                    LockFileCase{"naming_a_process_long_gone",
+                                 [](const QString& path) {
+                                   QFile file(path);
+                                   return file.open(QIODevice::WriteOnly) &&
+                                          file.write("4242\nx\nhost\n") > 0;
+                                 },
+                                 ""},
+                    LockFileCase{"fifo",
+                                 [](const QString& path) {
+                                   return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                                 },
+                                 "it is a FIFO (named pipe), not a file"},
+                    LockFileCase{"folder", [](const QString& path) { return QDir().mkdir(path); },
+                                 "it is a directory, not a file"},
+                    LockFileCase{
+                        "dangling_link",
+                        [](const QString& path) { return symlinkAt(path + "-gone", path); },
+                        "it is a symbolic link, not a file"}),
+    pvq::test::byLabel);
+
+// One of the history's own folders replaced by a link to a folder all may
+// write in: nothing is written there, its permissions stay as they were,
+// and the history says why it cannot be used.
+struct LinkedFolderCase : pvq::test::Labelled {
+  int level;  // 0: the root, 1: the data folder's folder, 2: the car's folder
+};
+
+class LinkedFolderTest : public VersionHistoryTest,
+                         public testing::WithParamInterface<LinkedFolderCase> {};
+
+TEST_P(LinkedFolderTest, IsNotFollowed) {
+  const CarHistory history = car();
+  const QString folders[] = {root(), QFileInfo(history.folder()).path(), history.folder()};
+  const QString linked = folders[GetParam().level];
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(linked).path()));
+  const QString shared = temp_.path() + "/shared";
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  ASSERT_TRUE(symlinkAt(shared, linked));
+
+  const QString expected = QDir::toNativeSeparators(linked) +
+                           " is a symbolic link, and the version history follows no links";
+  QString error;
+  EXPECT_FALSE(history.keep("n,a\n", VersionKind::Loaded, &error));
+  EXPECT_TRUE(error.endsWith(expected)) << str(error);
+  QList<CarVersion> versions;
+  EXPECT_FALSE(history.versions(&versions, &error));
+  EXPECT_TRUE(error.endsWith(expected)) << str(error);
+  FileLock lock;
+  EXPECT_FALSE(history.lock(&lock, &error));
+  EXPECT_TRUE(error.endsWith(expected)) << str(error);
+
+  EXPECT_EQ(modeOf(shared), mode_t(S_IFDIR | 01777));
+  EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LinkedFolderTest,
+                         testing::Values(LinkedFolderCase{"history_root", 0},
+                                         LinkedFolderCase{"data_folders_folder", 1},
+                                         LinkedFolderCase{"cars_folder", 2}),
+                         pvq::test::byLabel);
+
+TEST_F(VersionHistoryTest, AFolderOfAnotherUserIsNotUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  ASSERT_TRUE(QDir().mkdir(root()));
+  ASSERT_EQ(::chown(QFile::encodeName(root()).constData(), 12345, 12345), 0);
+  QString error;
+  EXPECT_FALSE(car().keep("n,a\n", VersionKind::Loaded, &error));
+  EXPECT_TRUE(
+      error.endsWith("the folder " + QDir::toNativeSeparators(root()) + " belongs to another user"))
+      << str(error);
+  EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+}
+
+// A keep killed on its way leaves its temporary file in the car's folder;
+// the next keep removes it once it is old, also when that keep writes
+// nothing since its bytes are the newest version's.
+TEST_F(VersionHistoryTest, AKeepThatWritesNothingStillClearsOldLeftovers) {
+  const CarHistory history = car();
+  keep(history, "n,a\n");
+  const QString old = history.folder() + "/.pvq-0badf00d.tmp";
+  const QString young = history.folder() + "/.pvq-00c0ffee.tmp";
+  for (const QString& path : {old, young}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("half") == 4);
+  }
+  const timespec times[2] = {{std::time(nullptr) - 11 * 60, 0}, {std::time(nullptr) - 11 * 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), times, 0), 0);
+  bool stored = true;
+  QString error;
+  ASSERT_TRUE(history.keep("n,a\n", VersionKind::Loaded, &error, &stored)) << str(error);
+  EXPECT_FALSE(stored);
+  EXPECT_FALSE(QFileInfo::exists(old));
+  EXPECT_TRUE(QFileInfo::exists(young));
+}
+
+// One data folder reached through a link has one history.
+TEST_F(VersionHistoryTest, ADataFolderThroughALinkHasOneHistory) {
+  const QString real = temp_.path() + "/games/mtl";
+  ASSERT_TRUE(QDir().mkpath(real));
+  ASSERT_TRUE(symlinkAt(temp_.path() + "/games", temp_.path() + "/prefix"));
+  const QString throughLink = temp_.path() + "/prefix/mtl";
+  EXPECT_EQ(VersionHistory::dataFolderName(throughLink), VersionHistory::dataFolderName(real));
+  keep(car(throughLink), "n,through the link\n");
+  EXPECT_EQ(listed(car(real + '/')), std::vector<std::string>{"loaded:n,through the link\n"});
+}
+
+// The XDG rules say a relative XDG_DATA_HOME is to be ignored: the history
+// would land in whatever folder the program was started from.
+TEST(DefaultRoot, IgnoresARelativeDataHome) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  const QString fromRelative =
+      (qputenv("XDG_DATA_HOME", "relative/share"), VersionHistory::defaultRoot());
+  const QString fromUnset = (qunsetenv("XDG_DATA_HOME"), VersionHistory::defaultRoot());
+  const QString fromAbsolute = (qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/d")),
+                                VersionHistory::defaultRoot());
+  qputenv("HOME", oldHome);
+  if (oldData.isNull())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", oldData);
+
+  EXPECT_TRUE(fromUnset.startsWith(home.path() + "/.local/share/")) << str(fromUnset);
+  EXPECT_TRUE(fromUnset.endsWith("/history")) << str(fromUnset);
+  EXPECT_EQ(fromRelative, fromUnset);
+  EXPECT_TRUE(fromAbsolute.startsWith(home.path() + "/d/")) << str(fromAbsolute);
 }
 #endif
 

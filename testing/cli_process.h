@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -39,16 +40,33 @@ class CliProcess {
     return QCoreApplication::applicationDirPath() + u'/' + QStringLiteral(PVQ_CLI_PROGRAM_NAME);
   }
 
-  // Standard input stays open and empty: a program that waited for input
-  // would hang until it is killed, and the run would fail.
-  Outcome run(const QStringList& arguments, int timeoutMs = 60000) const {
-    QProcess process;
+  // What the program is started with besides: environment variables (an
+  // empty value unsets one) and the folder it starts in.
+  void setEnvironment(const QString& name, const QString& value) { overrides_[name] = value; }
+  void setWorkingDirectory(const QString& folder) { workingDirectory_ = folder; }
+
+  // Starts the program and returns at once; standard input stays open and
+  // empty, so a program that waited for input would wait until killed.
+  std::unique_ptr<QProcess> start(const QStringList& arguments) const {
+    auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), root_->path() + QStringLiteral("/home"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome());
     environment.insert(QStringLiteral("WINEPREFIX"), root_->path() + QStringLiteral("/nowhere"));
-    process.setProcessEnvironment(environment);
-    process.start(program(), arguments);
+    for (auto it = overrides_.cbegin(); it != overrides_.cend(); ++it) {
+      if (it.value().isEmpty())
+        environment.remove(it.key());
+      else
+        environment.insert(it.key(), it.value());
+    }
+    process->setProcessEnvironment(environment);
+    if (!workingDirectory_.isEmpty()) process->setWorkingDirectory(workingDirectory_);
+    process->start(program(), arguments);
+    return process;
+  }
+
+  // Waits for a program start() started, killing it after `timeoutMs`.
+  static Outcome finish(QProcess& process, int timeoutMs = 60000) {
     Outcome outcome;
     if (!process.waitForStarted(timeoutMs)) {
       outcome.err = process.errorString();
@@ -71,6 +89,11 @@ class CliProcess {
     return outcome;
   }
 
+  Outcome run(const QStringList& arguments, int timeoutMs = 60000) const {
+    const std::unique_ptr<QProcess> process = start(arguments);
+    return finish(*process, timeoutMs);
+  }
+
   [[nodiscard]] static bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
@@ -86,4 +109,6 @@ class CliProcess {
 
  private:
   std::unique_ptr<QTemporaryDir> root_;
+  QMap<QString, QString> overrides_;
+  QString workingDirectory_;
 };
