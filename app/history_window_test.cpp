@@ -278,8 +278,8 @@ class HistoryWindowTest : public WindowTestFixture {
 
     QCOMPARE(dialogs_->questions, QStringList{kChangedOnDisk});
     const QString details = dialogs_->questionDetails.value(0);
-    QVERIFY2(details.startsWith(QDir::toNativeSeparators(carFile("ab12")) + ": " +
-                                QString::number(loaded.size()) + " bytes, last changed "),
+    QVERIFY2(details.startsWith("\"" + QDir::toNativeSeparators(carFile("ab12")) +
+                                "\": " + QString::number(loaded.size()) + " bytes, last changed "),
              qPrintable(details));
     QVERIFY2(details.contains(", when it was loaded; now " + QString::number(elsewhere.size()) +
                               " bytes, last changed "),
@@ -353,7 +353,7 @@ class HistoryWindowTest : public WindowTestFixture {
     QString error;
     QVERIFY2(store().carHistory("ab12")->lock(&held, &error), qPrintable(error));
     const QString reason = QStringLiteral(
-        "its lock file .lock cannot be used: another program has held it for "
+        "its lock file \".lock\" cannot be used: another program has held it for "
         "longer than 2 seconds");
     QElapsedTimer clock;
     clock.start();
@@ -542,7 +542,7 @@ class HistoryWindowTest : public WindowTestFixture {
     list->setCurrentItem(list->topLevelItem(1));
     auto* problem = dialog.findChild<QLabel*>("versionProblem");
     QVERIFY(problem->isVisibleTo(&dialog));
-    QVERIFY2(problem->text().startsWith("Cannot read the version " + versions[1].id),
+    QVERIFY2(problem->text().startsWith("Cannot read the version \"" + versions[1].id + "\""),
              qPrintable(problem->text()));
     QVERIFY(!dialog.findChild<QPushButton*>("putButton")->isEnabled());
     QCOMPARE(dialog.findChild<pvq::TableTextEdit*>("versionPreview")->tableText(), QString());

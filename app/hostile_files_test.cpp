@@ -91,18 +91,18 @@ class HostileFilesTest : public WindowTestFixture {
 
   static QString tooLongReason(const char* operation) {
     return QStringLiteral(
-               "%1 %D/%2.pvq: the car name is 252 bytes long as a file name; it may be at most "
+               "%1 \"%D/%2.pvq\": the car name is 252 bytes long as a file name; it may be at most "
                "251 bytes long")
         .arg(QLatin1String(operation), QString(252, u'a'));
   }
   static QString twoCasingsReason(const char* operation) {
     return QStringLiteral(
-               "%1 %D/Abc.pvq: 2 files differ from \"Abc.pvq\" only in case (\"ABC.pvq\", "
+               "%1 \"%D/Abc.pvq\": 2 files differ from \"Abc.pvq\" only in case (\"ABC.pvq\", "
                "\"abc.PVQ\"), and Windows cannot tell them apart; rename or remove all but one")
         .arg(QLatin1String(operation));
   }
   static QString linkReason(const char* operation, const char* what) {
-    return QStringLiteral("%1 %D/abc.pvq: it is a symbolic link to %2")
+    return QStringLiteral("%1 \"%D/abc.pvq\": it is a symbolic link to %2")
         .arg(QLatin1String(operation), QLatin1String(what));
   }
   static void addColumns() {
@@ -120,10 +120,10 @@ class HostileFilesTest : public WindowTestFixture {
     constexpr char kRead[] = "Cannot read car file";
     QTest::newRow("FIFO as the car file")
         << "abc" << int(kFifoCar)
-        << "Cannot read car file %D/abc.pvq: it is a FIFO (named pipe), not a file";
+        << "Cannot read car file \"%D/abc.pvq\": it is a FIFO (named pipe), not a file";
     QTest::newRow("directory as the car file")
         << "abc" << int(kDirectoryCar)
-        << "Cannot read car file %D/abc.pvq: it is a directory, not a file";
+        << "Cannot read car file \"%D/abc.pvq\": it is a directory, not a file";
     QTest::newRow("link to an endless device")
         << "abc" << int(kLinkToEndlessDevice)
         << linkReason(kRead, "\"/dev/zero\", which is a character device, not a file");
@@ -131,7 +131,7 @@ class HostileFilesTest : public WindowTestFixture {
                                    << linkReason(kRead, "\"%D/gone.pvq\", which does not exist");
     QTest::newRow("file past the size bound")
         << "abc" << int(kOversizedCar)
-        << "Cannot read car file %D/abc.pvq: it is 32.0 MB (33553409 bytes), more than a car "
+        << "Cannot read car file \"%D/abc.pvq\": it is 32.0 MB (33553409 bytes), more than a car "
            "file can hold (33553408 bytes)";
     QTest::newRow("names that differ only in case")
         << "Abc" << int(kTwoCasings) << twoCasingsReason(kRead);
@@ -139,7 +139,7 @@ class HostileFilesTest : public WindowTestFixture {
         << QString(252, u'a') << int(kNothing) << tooLongReason(kRead);
     QTest::newRow("FIFO at the backup")
         << "abc" << int(kFifoBackup)
-        << "Cannot write backup file %D/abc.BAK: it is a FIFO (named pipe), not a file";
+        << "Cannot write backup file \"%D/abc.BAK\": it is a FIFO (named pipe), not a file";
   }
   void loadRefusal() {
     QFETCH(QString, carName);
@@ -159,10 +159,10 @@ class HostileFilesTest : public WindowTestFixture {
     constexpr char kSave[] = "Cannot save car file";
     QTest::newRow("FIFO as the car file")
         << "abc" << int(kFifoCar)
-        << "Cannot save car file %D/abc.pvq: it is a FIFO (named pipe), not a file";
+        << "Cannot save car file \"%D/abc.pvq\": it is a FIFO (named pipe), not a file";
     QTest::newRow("directory as the car file")
         << "abc" << int(kDirectoryCar)
-        << "Cannot save car file %D/abc.pvq: it is a directory, not a file";
+        << "Cannot save car file \"%D/abc.pvq\": it is a directory, not a file";
     QTest::newRow("link to an endless device")
         << "abc" << int(kLinkToEndlessDevice)
         << linkReason(kSave, "\"/dev/zero\", which is a character device, not a file");

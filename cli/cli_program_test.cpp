@@ -464,7 +464,7 @@ void CliProgramTest::historyRefusals_data() {
 
   QTest::newRow("restore of an unknown version")
       << QStringList{"restore", "ab12", "2026-01-01T00-00-00.000Z-loaded.pvq"} << 2
-      << "cannot read the version 2026-01-01T00-00-00.000Z-loaded.pvq";
+      << "cannot read the version \"2026-01-01T00-00-00.000Z-loaded.pvq\"";
   QTest::newRow("restore of a version id leading out of the folder")
       << QStringList{"restore", "ab12", "../../ab12.pvq"} << 2
       << "there is no version of that name";
@@ -717,9 +717,10 @@ void CliProgramTest::aForeignLockFileStopsNothing() {
   const QStringList warnings = outcome.err.split(u'\n', Qt::SkipEmptyParts);
   QCOMPARE(warnings.size(), 2);
   for (const QString& warning : warnings)
-    QVERIFY2(warning.endsWith(": its lock file .lock cannot be used: it is a FIFO (named pipe), "
-                              "not a file"),
-             qPrintable(warning));
+    QVERIFY2(
+        warning.endsWith(": its lock file \".lock\" cannot be used: it is a FIFO (named pipe), "
+                         "not a file"),
+        qPrintable(warning));
   QCOMPARE(CliProcess::readFile(cli.inData("ab12.pvq")), exampleAfter());
 #endif
 }

@@ -30,7 +30,7 @@ bool CarFileStamp::differsFrom(const QByteArray& bytes) const {
 }
 
 QString CarFileChange::details() const {
-  return QStringLiteral("%1: %2, when it was loaded; now %3.")
+  return QStringLiteral("\"%1\": %2, when it was loaded; now %3.")
       .arg(QDir::toNativeSeparators(found.path), describe(expected), describe(found));
 }
 

@@ -14,7 +14,7 @@ namespace pvq {
 namespace {
 
 QString describe(const char* operation, const QString& path, const QString& reason) {
-  return QStringLiteral("%1 %2: %3")
+  return QStringLiteral("%1 \"%2\": %3")
       .arg(QLatin1String(operation), QDir::toNativeSeparators(path), reason);
 }
 

@@ -163,11 +163,11 @@ TEST_F(CarStoreTest, LoadOfMissingFileFailsAndCreatesNothing) {
 #ifdef Q_OS_WIN
   // The reason is the system's own words, which differ between Windows
   // versions and languages.
-  EXPECT_TRUE(error.startsWith("Cannot read car file " + native(inData("nope.pvq")) + ": "))
+  EXPECT_TRUE(error.startsWith("Cannot read car file \"" + native(inData("nope.pvq")) + "\": "))
       << error.toStdString();
 #else
-  EXPECT_EQ(error,
-            "Cannot read car file " + native(inData("nope.pvq")) + ": No such file or directory");
+  EXPECT_EQ(error, "Cannot read car file \"" + native(inData("nope.pvq")) +
+                       "\": No such file or directory");
 #endif
   EXPECT_EQ(bytes, QByteArray());
   EXPECT_EQ(dataEntries(), QStringList());
@@ -178,8 +178,8 @@ TEST_F(CarStoreTest, LoadOfFolderFails) {
   QByteArray bytes;
   QString error;
   EXPECT_FALSE(CarStore(dataDir_).readCarFile("abc", &bytes, &error));
-  EXPECT_EQ(error, "Cannot read car file " + native(inData("abc.pvq")) +
-                       ": it is a directory, not a file");
+  EXPECT_EQ(error, "Cannot read car file \"" + native(inData("abc.pvq")) +
+                       "\": it is a directory, not a file");
 }
 
 TEST_F(CarStoreTest, BackupHoldsTheFileAsAtTheLatestLoad) {
@@ -275,7 +275,7 @@ class BadNameTest : public CarStoreTest, public testing::WithParamInterface<BadN
   void expectRefused(const char* operation, const char* extension, const QString& error) const {
     const QString name = QString::fromUtf16(GetParam().name);
     const QString prefix =
-        QString(operation) + ' ' + native(dataDir_ + '/' + name + extension) + ": ";
+        QString(operation) + " \"" + native(dataDir_ + '/' + name + extension) + "\": ";
     EXPECT_TRUE(error.startsWith(prefix)) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().reason))) << error.toStdString();
   }
@@ -335,7 +335,7 @@ class ReplaceTest : public CarStoreTest, public testing::WithParamInterface<Repl
   }
   QString target(const QString& name = "abc") const { return inData(name + GetParam().extension); }
   QString failure(const QString& path, const QString& reason) const {
-    return QString(GetParam().operation) + ' ' + native(path) + ": " + reason;
+    return QString(GetParam().operation) + " \"" + native(path) + "\": " + reason;
   }
 };
 
@@ -362,7 +362,7 @@ TEST_P(ReplaceTest, MissingDataFolderFailsAndIsNotCreated) {
   QString error;
   EXPECT_FALSE(write(CarStore(missing), "abc", "n,new\n", &error));
   EXPECT_EQ(error, failure(missing + "/abc" + GetParam().extension,
-                           "the folder " + native(missing) + " does not exist"));
+                           "the folder \"" + native(missing) + "\" does not exist"));
   EXPECT_EQ(tree(), before);
 }
 
@@ -480,7 +480,7 @@ TEST_F(HistoryStoreTest, AHistoryThatCannotBeWrittenStopsNeitherLoadNorSave) {
   problem.clear();
   ASSERT_TRUE(store.saveCarFile("abc", "n,new\n", &error, &problem)) << error.toStdString();
   EXPECT_EQ(readRaw(inData("abc.pvq")), "n,new\n");
-  EXPECT_TRUE(problem.contains("not-a-folder is in the way: it is not a folder"))
+  EXPECT_TRUE(problem.contains("not-a-folder\" is in the way: it is not a folder"))
       << problem.toStdString();
 }
 
@@ -515,8 +515,8 @@ TEST_P(EmptyTextTest, ReplacesOnlyAFileOfAtMostOneByte) {
     EXPECT_EQ(error, QString());
     EXPECT_EQ(readRaw(inData("abc.pvq")), c.text);
   } else {
-    EXPECT_EQ(error, "Cannot save car file " + native(inData("abc.pvq")) +
-                         ": the text holds no row, and it does not replace a car file of " +
+    EXPECT_EQ(error, "Cannot save car file \"" + native(inData("abc.pvq")) +
+                         "\": the text holds no row, and it does not replace a car file of " +
                          QString::number(c.file->size()) +
                          " bytes. Load the car, or put an earlier version in the text box, "
                          "and save again.");
@@ -579,13 +579,13 @@ TEST_P(ChangedOnDiskTest, ReplacesOnlyTheFileAsItWasRead) {
   }
   // Refused: the file another program wrote stays, and is kept as read.
   ASSERT_TRUE(report.change.has_value());
-  EXPECT_EQ(error, "Cannot save car file " + native(inData("abc.pvq")) +
-                       ": another program changed the file since it was read");
+  EXPECT_EQ(error, "Cannot save car file \"" + native(inData("abc.pvq")) +
+                       "\": another program changed the file since it was read");
   EXPECT_EQ(readRaw(inData("abc.pvq")), onDisk);
   EXPECT_EQ(versions(), std::vector<std::string>{"loaded:" + onDisk.toStdString()});
   EXPECT_EQ(report.change->found.size, onDisk.size());
   const QString details = report.change->details();
-  EXPECT_TRUE(details.startsWith(native(inData("abc.pvq")) + ": 7 bytes, last changed "))
+  EXPECT_TRUE(details.startsWith("\"" + native(inData("abc.pvq")) + "\": 7 bytes, last changed "))
       << details.toStdString();
   EXPECT_TRUE(details.contains(
       QStringLiteral(", when it was loaded; now %1 bytes, last changed ").arg(onDisk.size())))
@@ -639,7 +639,7 @@ TEST_F(HistoryStoreTest, ACarLockHeldKeepsOthersOutAndLetsItsHolderSave) {
   QString error, problem;
   EXPECT_FALSE(other.keepLoadedVersion("abc", "n,other\n", &problem));
   EXPECT_TRUE(
-      problem.endsWith("its lock file .lock cannot be used: another program has held it "
+      problem.endsWith("its lock file \".lock\" cannot be used: another program has held it "
                        "for longer than 0.1 seconds"))
       << problem.toStdString();
   // The other save goes on, without the history, and says so.
@@ -670,7 +670,7 @@ TEST_F(HistoryStoreTest, AForeignLockFileStopsNeitherLoadNorSave) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
 
   const QString reason =
-      "its lock file .lock cannot be used: it is a FIFO (named pipe), not a file";
+      "its lock file \".lock\" cannot be used: it is a FIFO (named pipe), not a file";
   EXPECT_FALSE(store.keepLoadedVersion("abc", "n,other\n", &problem));
   EXPECT_TRUE(problem.endsWith(reason)) << problem.toStdString();
   QString error;

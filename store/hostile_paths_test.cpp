@@ -239,17 +239,18 @@ INSTANTIATE_TEST_SUITE_P(
                       backupIsACopy(f);
                       EXPECT_EQ(Folder::typeAt("/dev/null"), mode_t(S_IFCHR));
                     }},
-        HostileCase{"fifo_is_refused_and_kept", Operation::kLoad, "abc",
-                    [](const Folder& f) {
-                      return carFile(f) == Setup::kReady && Folder::fifo(f.inData("abc.BAK"))
-                                 ? Setup::kReady
-                                 : Setup::kFailed;
-                    },
-                    "Cannot write backup file %D/abc.BAK: it is a FIFO (named pipe), not a file",
-                    [](const Folder& f) {
-                      EXPECT_EQ(Folder::typeAt(f.inData("abc.BAK")), mode_t(S_IFIFO));
-                      EXPECT_EQ(f.dataEntries(), QStringList({"abc.BAK", "abc.pvq"}));
-                    }},
+        HostileCase{
+            "fifo_is_refused_and_kept", Operation::kLoad, "abc",
+            [](const Folder& f) {
+              return carFile(f) == Setup::kReady && Folder::fifo(f.inData("abc.BAK"))
+                         ? Setup::kReady
+                         : Setup::kFailed;
+            },
+            "Cannot write backup file \"%D/abc.BAK\": it is a FIFO (named pipe), not a file",
+            [](const Folder& f) {
+              EXPECT_EQ(Folder::typeAt(f.inData("abc.BAK")), mode_t(S_IFIFO));
+              EXPECT_EQ(f.dataEntries(), QStringList({"abc.BAK", "abc.pvq"}));
+            }},
         HostileCase{"private_car_gives_a_private_backup", Operation::kLoad, "abc",
                     [](const Folder& f) {
                       return Folder::write(f.inData("abc.pvq"), kCar, 0600) &&
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Folder& f) {
                       return Folder::fifo(f.inData("abc.pvq")) ? Setup::kReady : Setup::kFailed;
                     },
-                    "Cannot read car file %D/abc.pvq: it is a FIFO (named pipe), not a file",
+                    "Cannot read car file \"%D/abc.pvq\": it is a FIFO (named pipe), not a file",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"})); }},
         HostileCase{"link_to_a_fifo_is_refused", Operation::kLoad, "abc",
                     [](const Folder& f) {
@@ -318,32 +319,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  ? Setup::kReady
                                  : Setup::kFailed;
                     },
-                    "Cannot read car file %D/abc.pvq: it is a symbolic link to \"%R/pipe\", "
+                    "Cannot read car file \"%D/abc.pvq\": it is a symbolic link to \"%R/pipe\", "
                     "which is a FIFO (named pipe), not a file",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"})); }},
         HostileCase{"directory_is_refused", Operation::kLoad, "abc",
                     [](const Folder& f) {
                       return QDir(f.data()).mkdir("abc.pvq") ? Setup::kReady : Setup::kFailed;
                     },
-                    "Cannot read car file %D/abc.pvq: it is a directory, not a file",
+                    "Cannot read car file \"%D/abc.pvq\": it is a directory, not a file",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"})); }},
         HostileCase{"socket_is_refused", Operation::kLoad, "abc",
                     [](const Folder& f) {
                       return Folder::socketAt(f.inData("abc.pvq")) ? Setup::kReady : Setup::kFailed;
                     },
-                    "Cannot read car file %D/abc.pvq: it is a socket, not a file",
+                    "Cannot read car file \"%D/abc.pvq\": it is a socket, not a file",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"})); }},
         HostileCase{"link_to_an_endless_device_is_refused", Operation::kLoad, "abc",
                     [](const Folder& f) {
                       return Folder::link("/dev/zero", f.inData("abc.pvq")) ? Setup::kReady
                                                                             : Setup::kFailed;
                     },
-                    "Cannot read car file %D/abc.pvq: it is a symbolic link to \"/dev/zero\", "
+                    "Cannot read car file \"%D/abc.pvq\": it is a symbolic link to \"/dev/zero\", "
                     "which is a character device, not a file",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"})); }},
         HostileCase{"device_node_is_refused", Operation::kLoad, "abc",
                     [](const Folder& f) { return Folder::nullDevice(f.inData("abc.pvq")); },
-                    "Cannot read car file %D/abc.pvq: it is a character device, not a file",
+                    "Cannot read car file \"%D/abc.pvq\": it is a character device, not a file",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"})); }},
         HostileCase{"dangling_link_is_missing", Operation::kLoad, "abc",
                     [](const Folder& f) {
@@ -351,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  ? Setup::kReady
                                  : Setup::kFailed;
                     },
-                    "Cannot read car file %D/abc.pvq: it is a symbolic link to "
+                    "Cannot read car file \"%D/abc.pvq\": it is a symbolic link to "
                     "\"%R/nowhere.pvq\", which does not exist",
                     [](const Folder& f) {
                       EXPECT_EQ(Folder::typeAt(f.atRoot("nowhere.pvq")), mode_t(0));
@@ -374,18 +375,18 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(QDir(f.root()).entryList(QDir::Files | QDir::System),
                                 QStringList({"mods.pvq"}));
                     }},
-        HostileCase{"file_past_the_size_bound_is_refused_unread", Operation::kLoad, "abc",
-                    [](const Folder& f) {
-                      return Folder::sparse(f.inData("abc.pvq"), kLargestCarFileBytes + 1)
-                                 ? Setup::kReady
-                                 : Setup::kFailed;
-                    },
-                    "Cannot read car file %D/abc.pvq: it is 32.0 MB (33553409 bytes), more than "
-                    "a car file can hold (33553408 bytes)",
-                    [](const Folder& f) {
-                      EXPECT_EQ(QFileInfo(f.inData("abc.pvq")).size(), kLargestCarFileBytes + 1);
-                      EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"}));
-                    }},
+        HostileCase{
+            "file_past_the_size_bound_is_refused_unread", Operation::kLoad, "abc",
+            [](const Folder& f) {
+              return Folder::sparse(f.inData("abc.pvq"), kLargestCarFileBytes + 1) ? Setup::kReady
+                                                                                   : Setup::kFailed;
+            },
+            "Cannot read car file \"%D/abc.pvq\": it is 32.0 MB (33553409 bytes), more than "
+            "a car file can hold (33553408 bytes)",
+            [](const Folder& f) {
+              EXPECT_EQ(QFileInfo(f.inData("abc.pvq")).size(), kLargestCarFileBytes + 1);
+              EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"}));
+            }},
         HostileCase{"file_at_the_size_bound_loads", Operation::kLoad, "abc",
                     [](const Folder& f) {
                       return Folder::sparse(f.inData("abc.pvq"), kLargestCarFileBytes)
@@ -398,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         HostileCase{"name_one_byte_too_long_is_refused", Operation::kLoad, kTooLongName,
                     [](const Folder&) { return Setup::kReady; },
-                    "Cannot read car file %D/%N.pvq: the car name is 252 bytes long as a file "
+                    "Cannot read car file \"%D/%N.pvq\": the car name is 252 bytes long as a file "
                     "name; it may be at most 251 bytes long",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList()); }}),
     pvq::test::byLabel);
@@ -457,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Folder& f) {
                       return files(f, {{"ABC.pvq", kCar}, {"abc.PVQ", kCar}});
                     },
-                    "Cannot read car file %D/Abc.pvq: 2 files differ from \"Abc.pvq\" only in "
+                    "Cannot read car file \"%D/Abc.pvq\": 2 files differ from \"Abc.pvq\" only in "
                     "case (\"ABC.pvq\", \"abc.PVQ\"), and Windows cannot tell them apart; "
                     "rename or remove all but one",
                     [](const Folder& f) {
@@ -472,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        {"aBC.pvq", kCar},
                                        {"abc.pvq", kCar}});
                     },
-                    "Cannot read car file %D/abC.pvq: 6 files differ from \"abC.pvq\" only in "
+                    "Cannot read car file \"%D/abC.pvq\": 6 files differ from \"abC.pvq\" only in "
                     "case (\"ABC.pvq\", \"ABc.pvq\", \"AbC.pvq\", \"Abc.pvq\", and 2 more), and "
                     "Windows cannot tell them apart; rename or remove all but one",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries().size(), 6); }}),
@@ -503,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  ? Setup::kReady
                                  : Setup::kFailed;
                     },
-                    "Cannot save car file %D/abc.pvq: it is a symbolic link to "
+                    "Cannot save car file \"%D/abc.pvq\": it is a symbolic link to "
                     "\"%R/nowhere.pvq\", which does not exist",
                     [](const Folder& f) {
                       EXPECT_EQ(Folder::typeAt(f.atRoot("nowhere.pvq")), mode_t(0));
@@ -513,14 +514,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Folder& f) {
                       return Folder::fifo(f.inData("abc.pvq")) ? Setup::kReady : Setup::kFailed;
                     },
-                    "Cannot save car file %D/abc.pvq: it is a FIFO (named pipe), not a file",
+                    "Cannot save car file \"%D/abc.pvq\": it is a FIFO (named pipe), not a file",
                     [](const Folder& f) {
                       EXPECT_EQ(Folder::typeAt(f.inData("abc.pvq")), mode_t(S_IFIFO));
                       EXPECT_EQ(f.dataEntries(), QStringList({"abc.pvq"}));
                     }},
         HostileCase{"device_node_is_refused_and_kept", Operation::kSave, "abc",
                     [](const Folder& f) { return Folder::nullDevice(f.inData("abc.pvq")); },
-                    "Cannot save car file %D/abc.pvq: it is a character device, not a file",
+                    "Cannot save car file \"%D/abc.pvq\": it is a character device, not a file",
                     [](const Folder& f) {
                       EXPECT_EQ(Folder::typeAt(f.inData("abc.pvq")), mode_t(S_IFCHR));
                     }},
@@ -547,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Folder& f) {
                       return files(f, {{"ABC.pvq", kCar}, {"abc.PVQ", kCar}});
                     },
-                    "Cannot save car file %D/Abc.pvq: 2 files differ from \"Abc.pvq\" only in "
+                    "Cannot save car file \"%D/Abc.pvq\": 2 files differ from \"Abc.pvq\" only in "
                     "case (\"ABC.pvq\", \"abc.PVQ\"), and Windows cannot tell them apart; "
                     "rename or remove all but one",
                     [](const Folder& f) {
@@ -557,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         HostileCase{"name_one_byte_too_long_creates_nothing", Operation::kSave, kTooLongName,
                     [](const Folder&) { return Setup::kReady; },
-                    "Cannot save car file %D/%N.pvq: the car name is 252 bytes long as a file "
+                    "Cannot save car file \"%D/%N.pvq\": the car name is 252 bytes long as a file "
                     "name; it may be at most 251 bytes long",
                     [](const Folder& f) { EXPECT_EQ(f.dataEntries(), QStringList()); }}),
     pvq::test::byLabel);
@@ -618,8 +619,8 @@ TEST(ResolveCarFile, GivesThePathLoadAndSaveUse) {
 
   path = "unchanged";
   EXPECT_FALSE(store.resolveCarFile("Abc", &path, &error));
-  EXPECT_EQ(error, "Cannot find car file " + QDir::toNativeSeparators(folder.inData("Abc.pvq")) +
-                       ": 2 files differ from \"Abc.pvq\" only in case (\"ABC.pvq\", "
+  EXPECT_EQ(error, "Cannot find car file \"" + QDir::toNativeSeparators(folder.inData("Abc.pvq")) +
+                       "\": 2 files differ from \"Abc.pvq\" only in case (\"ABC.pvq\", "
                        "\"abc.PVQ\"), and Windows cannot tell them apart; rename or remove all "
                        "but one");
   EXPECT_EQ(path, QStringLiteral("unchanged"));

@@ -33,7 +33,7 @@ namespace {
 constexpr qsizetype kLongestFileName = 255;
 
 QString missingFolderReason(const QString& folder) {
-  return QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder));
+  return QStringLiteral("the folder \"%1\" does not exist").arg(QDir::toNativeSeparators(folder));
 }
 
 }  // namespace

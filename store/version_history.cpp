@@ -82,7 +82,7 @@ QString versionName(const QDateTime& time, VersionKind kind) {
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 bool fail(QString* error, const QString& what, const QString& folder, const QString& reason) {
-  if (error) *error = QStringLiteral("%1 %2: %3").arg(what, native(folder), reason);
+  if (error) *error = QStringLiteral("%1 \"%2\": %3").arg(what, native(folder), reason);
   return false;
 }
 
@@ -95,7 +95,7 @@ bool makeUsersFolder(const QString& path, QString* reason) {
   const QFileInfo info(path);
   if (info.isDir()) return true;
   if (info.exists() || info.isSymLink()) {
-    *reason = QStringLiteral("%1 is in the way: it is not a folder").arg(native(path));
+    *reason = QStringLiteral("\"%1\" is in the way: it is not a folder").arg(native(path));
     return false;
   }
   const QString parent = info.absolutePath();
@@ -103,7 +103,7 @@ bool makeUsersFolder(const QString& path, QString* reason) {
   if (QDir().mkdir(path)) return true;
   const QString why = qt_error_string();     // before anything else sets errno
   if (QFileInfo(path).isDir()) return true;  // made by another program meanwhile
-  *reason = QStringLiteral("cannot create the folder %1: %2").arg(native(path), why);
+  *reason = QStringLiteral("cannot create the folder \"%1\": %2").arg(native(path), why);
   return false;
 }
 
@@ -120,26 +120,27 @@ QString ownFolderProblem(const QString& path, bool* missing) {
       *missing = true;
       return {};
     }
-    return QStringLiteral("cannot look at the folder %1: %2").arg(native(path), qt_error_string());
+    return QStringLiteral("cannot look at the folder \"%1\": %2")
+        .arg(native(path), qt_error_string());
   }
   if (S_ISLNK(status.st_mode))
-    return QStringLiteral("%1 is a symbolic link, and the version history follows no links")
+    return QStringLiteral("\"%1\" is a symbolic link, and the version history follows no links")
         .arg(native(path));
   if (!S_ISDIR(status.st_mode))
-    return QStringLiteral("%1 is in the way: it is not a folder").arg(native(path));
+    return QStringLiteral("\"%1\" is in the way: it is not a folder").arg(native(path));
   if (status.st_uid != ::geteuid())
-    return QStringLiteral("the folder %1 belongs to another user").arg(native(path));
+    return QStringLiteral("the folder \"%1\" belongs to another user").arg(native(path));
 #else
   const QFileInfo info(path);
   if (info.isSymbolicLink() || info.isJunction())
-    return QStringLiteral("%1 is a link, and the version history follows no links")
+    return QStringLiteral("\"%1\" is a link, and the version history follows no links")
         .arg(native(path));
   if (!info.exists()) {
     *missing = true;
     return {};
   }
   if (!info.isDir())
-    return QStringLiteral("%1 is in the way: it is not a folder").arg(native(path));
+    return QStringLiteral("\"%1\" is in the way: it is not a folder").arg(native(path));
 #endif
   return {};
 }
@@ -159,7 +160,7 @@ bool makeOwnFolder(const QString& path, QString* reason) {
   *reason = ownFolderProblem(path, &missing);
   if (reason->isEmpty() && !missing) return true;
   if (reason->isEmpty())
-    *reason = QStringLiteral("cannot create the folder %1: %2").arg(native(path), why);
+    *reason = QStringLiteral("cannot create the folder \"%1\": %2").arg(native(path), why);
   return false;
 }
 
@@ -232,7 +233,7 @@ bool CarHistory::versions(QList<CarVersion>* versions, QString* error) const {
 }
 
 bool CarHistory::read(const QString& id, QByteArray* bytes, QString* error) const {
-  const QString what = QStringLiteral("Cannot read the version %1 in").arg(id);
+  const QString what = QStringLiteral("Cannot read the version \"%1\" in").arg(id);
   bytes->clear();
   if (!problem_.isEmpty()) return fail(error, what, folder_, problem_);
   CarVersion version;
@@ -255,7 +256,7 @@ bool CarHistory::lockFolder(FileLock* lock, QString* reason) const {
   bool exist = false;
   if (!checkFolders(true, &exist, reason)) return false;
   if (lock->lock(folder_ + u'/' + QLatin1String(kLockFileName), lockWaitMs_, reason)) return true;
-  *reason = QStringLiteral("its lock file %1 cannot be used: %2")
+  *reason = QStringLiteral("its lock file \"%1\" cannot be used: %2")
                 .arg(QLatin1String(kLockFileName), *reason);
   return false;
 }
@@ -317,7 +318,7 @@ bool CarHistory::keepLocked(const QByteArray& bytes, VersionKind kind, QString* 
   const QString name = versionName(time, kind);
   CarVersion check;
   if (!parseVersionName(name, &check)) {
-    *reason = QStringLiteral("the newest version, %1, is dated later than any version can be")
+    *reason = QStringLiteral("the newest version, \"%1\", is dated later than any version can be")
                   .arg(existing.isEmpty() ? name : existing.front().id);
     return false;
   }
@@ -343,8 +344,9 @@ bool CarHistory::prune(QString* reason) const {
   for (qsizetype i = kKeptVersions; i < kept.size() - 1; ++i) {
     QFile file(kept[i].path);
     if (!file.remove()) {
-      *reason = QStringLiteral("the version was kept, but the old version %1 cannot be removed: %2")
-                    .arg(kept[i].id, file.errorString());
+      *reason =
+          QStringLiteral("the version was kept, but the old version \"%1\" cannot be removed: %2")
+              .arg(kept[i].id, file.errorString());
       return false;
     }
   }

@@ -253,8 +253,8 @@ TEST_F(VersionHistoryTest, ReadTakesOnlyTheIdOfAVersion) {
     QString error;
     EXPECT_FALSE(history.read(id, &bytes, &error)) << id;
     EXPECT_EQ(bytes, QByteArray()) << id;
-    EXPECT_TRUE(error.startsWith("Cannot read the version " + QString(id) + " in " +
-                                 QDir::toNativeSeparators(history.folder()) + ": "))
+    EXPECT_TRUE(error.startsWith("Cannot read the version \"" + QString(id) + "\" in \"" +
+                                 QDir::toNativeSeparators(history.folder()) + "\": "))
         << str(error);
   }
 }
@@ -381,8 +381,8 @@ TEST_P(PlantedVersionTest, IsListedWithItsReasonAndNeverRead) {
   QByteArray bytes("stale");
   EXPECT_FALSE(history.read(kPlantedId, &bytes, &error));
   EXPECT_EQ(bytes, QByteArray());
-  EXPECT_EQ(error, "Cannot read the version " + QString(kPlantedId) + " in " +
-                       QDir::toNativeSeparators(history.folder()) + ": " + versions[0].problem);
+  EXPECT_EQ(error, "Cannot read the version \"" + QString(kPlantedId) + "\" in \"" +
+                       QDir::toNativeSeparators(history.folder()) + "\": " + versions[0].problem);
 
   // A keep neither takes it for the newest version nor dates after it, and
   // leaves it and what it leads to alone.
@@ -462,8 +462,8 @@ TEST_P(LockFileTest, IsTakenOverOrRefusedAtOnce) {
   EXPECT_EQ(kept, reason.isEmpty());
   EXPECT_EQ(stored, reason.isEmpty());
   if (!reason.isEmpty()) {
-    EXPECT_EQ(error, "Cannot keep a version in " + QDir::toNativeSeparators(history.folder()) +
-                         ": its lock file .lock cannot be used: " + reason);
+    EXPECT_EQ(error, "Cannot keep a version in \"" + QDir::toNativeSeparators(history.folder()) +
+                         "\": its lock file \".lock\" cannot be used: " + reason);
   }
   EXPECT_EQ(listed(history).size(), reason.isEmpty() ? 2u : 1u);
 }
@@ -516,8 +516,8 @@ TEST_P(LinkedFolderTest, IsNotFollowed) {
   ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
   ASSERT_TRUE(symlinkAt(shared, linked));
 
-  const QString expected = QDir::toNativeSeparators(linked) +
-                           " is a symbolic link, and the version history follows no links";
+  const QString expected = "\"" + QDir::toNativeSeparators(linked) +
+                           "\" is a symbolic link, and the version history follows no links";
   QString error;
   EXPECT_FALSE(history.keep("n,a\n", VersionKind::Loaded, &error));
   EXPECT_TRUE(error.endsWith(expected)) << str(error);
@@ -545,8 +545,8 @@ TEST_F(VersionHistoryTest, AFolderOfAnotherUserIsNotUsed) {
   ASSERT_EQ(::chown(QFile::encodeName(root()).constData(), 12345, 12345), 0);
   QString error;
   EXPECT_FALSE(car().keep("n,a\n", VersionKind::Loaded, &error));
-  EXPECT_TRUE(
-      error.endsWith("the folder " + QDir::toNativeSeparators(root()) + " belongs to another user"))
+  EXPECT_TRUE(error.endsWith("the folder \"" + QDir::toNativeSeparators(root()) +
+                             "\" belongs to another user"))
       << str(error);
   EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
