@@ -100,10 +100,9 @@ ExitStatus check(const Invocation& invocation, const CarStore& store, Console& c
         status = worse(status, ExitStatus::Problem);
         continue;
       }
-      QString path = store.carFilePath(argument);
-      store.resolveCarFile(argument, &path, nullptr);
-      label = QStringLiteral("%1 (%2)").arg(argument, QDir::toNativeSeparators(path));
-      read = store.readCarFile(argument, &bytes, &reason);
+      CarFileStamp stamp;
+      read = store.readCarFile(argument, &bytes, &reason, &stamp);
+      label = QStringLiteral("%1 (%2)").arg(argument, QDir::toNativeSeparators(stamp.path));
     }
     if (!read) {
       console.error(reason);

@@ -623,15 +623,15 @@ void CliProgramTest::outputLeadingToTheCarsFiles_data() {
   QTest::addColumn<QString>("err");
 
   const QString toBackup =
-      "pvq-rorir-cli: --output {root}/out.pvq leads to the car's backup file {data}/ab12.BAK, "
-      "which the load writes\n";
+      "pvq-rorir-cli: --output \"{root}/out.pvq\" leads to the car's backup file "
+      "\"{data}/ab12.BAK\", which the load writes\n";
   QTest::newRow("link to the backup") << "{data}/ab12.BAK" << true << toBackup;
   QTest::newRow("link to where the load is about to write the backup")
       << "{data}/ab12.BAK" << false << toBackup;
   QTest::newRow("link to the car file")
       << "{data}/ab12.pvq" << true
-      << "pvq-rorir-cli: --output {root}/out.pvq leads to the car file {data}/ab12.pvq; name the "
-         "car file itself to save it\n";
+      << "pvq-rorir-cli: --output \"{root}/out.pvq\" leads to the car file \"{data}/ab12.pvq\"; "
+         "name the car file itself to save it\n";
   QTest::newRow("link through a linked folder to the backup")
       << "{root}/folder-link/ab12.BAK" << true << toBackup;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "codepage/code_page.h"
 #include "cli/history_warnings.h"
+#include "codepage/code_page.h"
 #include "store/car_paths.h"
 #include "store/safe_write.h"
 #include "table/column_table.h"
@@ -135,14 +135,16 @@ QString absoluteClean(const QString& path) {
 QString outputProblem(const QString& output, const QString& carFile, const QString& backupFile) {
   const QString shown = QDir::toNativeSeparators(output);
   if (samePath(absoluteClean(output), absoluteClean(backupFile)))
-    return QStringLiteral("--output %1 is the car's backup file, which the load writes").arg(shown);
+    return QStringLiteral("--output \"%1\" is the car's backup file, which the load writes")
+        .arg(shown);
   const QString canonical = QFileInfo(output).canonicalFilePath();
   if (samePath(canonical, QFileInfo(backupFile).canonicalFilePath()))
-    return QStringLiteral("--output %1 leads to the car's backup file %2, which the load writes")
+    return QStringLiteral(
+               "--output \"%1\" leads to the car's backup file \"%2\", which the load writes")
         .arg(shown, QDir::toNativeSeparators(backupFile));
   if (samePath(canonical, QFileInfo(carFile).canonicalFilePath()))
     return QStringLiteral(
-               "--output %1 leads to the car file %2; name the car file itself to save it")
+               "--output \"%1\" leads to the car file \"%2\"; name the car file itself to save it")
         .arg(shown, QDir::toNativeSeparators(carFile));
   return {};
 }
@@ -183,7 +185,8 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
   CarStore::CarLock lock;
   if (!invocation.dryRun) lock = store.lockCar(carName);
   QByteArray file;
-  if (!store.readCarFile(carName, &file, &reason)) {
+  CarFileStamp read;
+  if (!store.readCarFile(carName, &file, &reason, &read)) {
     console.error(reason);
     return ExitStatus::Failure;
   }
@@ -196,8 +199,7 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
 
   // The file the read found, which may differ from the plain name in case;
   // its backup lies beside it.
-  QString carFile = store.carFilePath(carName);
-  store.resolveCarFile(carName, &carFile, nullptr);
+  const QString carFile = read.path;
   const QString backupFile = CarStore::backupBeside(carFile);
 
   std::optional<QString> output = invocation.output;
@@ -238,7 +240,7 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
     const QFileInfo existing(*output);
     if (!existing.exists() && !existing.isSymLink()) options.permissionsFrom = carFile;
     if (!replaceFileSafely(*output, text, options, &reason)) {
-      console.error(QStringLiteral("Cannot write output file %1: %2")
+      console.error(QStringLiteral("cannot write output file \"%1\": %2")
                         .arg(QDir::toNativeSeparators(*output), reason));
       return ExitStatus::Failure;
     }

@@ -22,17 +22,16 @@ ExitStatus restore(const Invocation& invocation, const CarStore& store, Console&
     return ExitStatus::Failure;
   }
 
-  QString historyProblem;
-  const bool saved = store.saveCarFile(carName, bytes, &error, &historyProblem);
-  if (!historyProblem.isEmpty()) console.error(replacedNotKept(historyProblem));
+  CarStore::SaveReport report;
+  const bool saved = store.saveCarFile(carName, bytes, {}, &report, &error);
+  if (!report.historyProblem.isEmpty()) console.error(replacedNotKept(report.historyProblem));
   if (!saved) {
     console.error(error);
     return ExitStatus::Failure;
   }
   console.print(QStringLiteral("restored: %1 (%2 bytes)").arg(id).arg(bytes.size()));
-  QString carFile = store.carFilePath(carName);
-  store.resolveCarFile(carName, &carFile, nullptr);
-  console.print(QStringLiteral("written to: %1").arg(QDir::toNativeSeparators(carFile)));
+  console.print(
+      QStringLiteral("written to: %1").arg(QDir::toNativeSeparators(report.written.path)));
   return ExitStatus::Success;
 }
 
