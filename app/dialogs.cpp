@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include "app/earlier_versions_dialog.h"
+
 namespace pvq {
 
 namespace {
@@ -72,6 +74,14 @@ QString QtDialogs::askText(const QString& prompt) {
   dialog.setTextValue(QString());
   dialog.setInputMode(QInputDialog::TextInput);
   return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+std::optional<QString> QtDialogs::chooseEarlierVersion(const CarHistory& history,
+                                                       const QString& carName,
+                                                       const QString& rowSeparator) {
+  EarlierVersionsDialog dialog(history, carName, rowSeparator, parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.chosenText();
 }
 
 }  // namespace pvq

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "store/version_history.h"
 
 class QWidget;
 
@@ -26,6 +29,12 @@ class Dialogs {
   virtual UnsavedChoice askSaveDiscardCancel(const QString& text, const QString& details) = 0;
   // An input box with an empty answer; the empty string when cancelled.
   virtual QString askText(const QString& prompt) = 0;
+  // The car's kept versions to pick one from (EarlierVersionsDialog), with
+  // the rows counted and coloured by `rowSeparator` (real CR and LF): the
+  // text of the version put in the text box, or nothing when none was.
+  virtual std::optional<QString> chooseEarlierVersion(const CarHistory& history,
+                                                      const QString& carName,
+                                                      const QString& rowSeparator) = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -36,6 +45,8 @@ class QtDialogs : public Dialogs {
   bool askYesNoDefaultNo(const QString& text, const QString& details) override;
   UnsavedChoice askSaveDiscardCancel(const QString& text, const QString& details) override;
   QString askText(const QString& prompt) override;
+  std::optional<QString> chooseEarlierVersion(const CarHistory& history, const QString& carName,
+                                              const QString& rowSeparator) override;
 
  private:
   QWidget* parent_;

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <utility>
 
-#include "codepage/code_page.h"
 #include "app/dialogs.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
+#include "codepage/code_page.h"
 #include "table/table_parser.h"
 
 namespace pvq {

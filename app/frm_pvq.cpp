@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "app/shown_line_ends.h"
-#include "codepage/code_page.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
+#include "codepage/code_page.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QListWidget>
 #include <vector>
 
-#include "codepage/code_page.h"
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
 #include "app/table_undo_step.h"
+#include "codepage/code_page.h"
 #include "table/table_writer.h"
 #include "variants/cell_breaks.h"
 #include "variants/duplicate_names.h"

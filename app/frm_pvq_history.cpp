@@ -4,12 +4,11 @@
 #include <QMenu>
 #include <memory>
 
-#include "app/shown_line_ends.h"
-#include "codepage/code_page.h"
-#include "app/earlier_versions_dialog.h"
 #include "app/frm_pvq.h"
+#include "app/shown_line_ends.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
+#include "codepage/code_page.h"
 
 QMenu* frmPVQ::tableTextMenu() {
   QMenu* menu = txtPVQ->createStandardContextMenu();
@@ -36,10 +35,11 @@ void frmPVQ::showEarlierVersions() {
   const QString carName = txtCar->text();
   const std::optional<pvq::CarHistory> history = store_.carHistory(carName);
   if (!history) return;
-  pvq::EarlierVersionsDialog dialog(*history, carName, pvq::readLineEnds(Text3->text()), this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  const std::optional<QString> chosen =
+      dialogs_->chooseEarlierVersion(*history, carName, pvq::readLineEnds(Text3->text()));
+  if (!chosen) return;
   // The rows the last Generate File appended are not where they were.
   highlighter_->clearAppendedRows();
-  txtPVQ->replaceTableText(dialog.chosenText());
+  txtPVQ->replaceTableText(*chosen);
   txtPVQ->setFocus();
 }

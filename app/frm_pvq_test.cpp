@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "codepage/code_page.h"
 #include "app/table_text_edit.h"
 #include "app/testing/window_test_fixture.h"
+#include "codepage/code_page.h"
 
 namespace {
 
@@ -644,6 +644,56 @@ class FrmPvqTest : public WindowTestFixture {
     QCOMPARE(title, QStringLiteral("PVQ Rorir"));
     QCOMPARE(icon, QMessageBox::NoIcon);
     QVERIFY(yesIsDefault);
+  }
+
+  // A question whose safe answer is No: Enter and Escape both give No.
+  void realQuestionBoxWithNoByDefault_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+  }
+  void realQuestionBoxWithNoByDefault() {
+    QFETCH(int, key);
+    pvq::QtDialogs dialogs(window_.get());
+    bool shown = false;
+    QString title, informative;
+    QMessageBox::StandardButtons buttons;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      shown = true;
+      title = box->windowTitle();
+      informative = box->informativeText();
+      buttons = box->standardButtons();
+      QTest::keyClick(box, Qt::Key(key));
+    });
+    QVERIFY(!dialogs.askYesNoDefaultNo("Generate?", "Generate anyway?"));
+    QVERIFY(shown);
+    QCOMPARE(title, QStringLiteral("PVQ Rorir"));
+    QCOMPARE(informative, QStringLiteral("Generate anyway?"));
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+  }
+
+  void realUnsavedWorkBox_data() {
+    QTest::addColumn<int>("button");  // 0: Escape
+    QTest::addColumn<int>("choice");
+    QTest::newRow("Save") << int(QMessageBox::Save) << int(pvq::Dialogs::UnsavedChoice::Save);
+    QTest::newRow("Discard") << int(QMessageBox::Discard)
+                             << int(pvq::Dialogs::UnsavedChoice::Discard);
+    QTest::newRow("Escape cancels") << 0 << int(pvq::Dialogs::UnsavedChoice::Cancel);
+  }
+  void realUnsavedWorkBox() {
+    QFETCH(int, button);
+    QFETCH(int, choice);
+    pvq::QtDialogs dialogs(window_.get());
+    QMessageBox::StandardButtons buttons;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      buttons = box->standardButtons();
+      if (button == 0)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(QMessageBox::StandardButton(button))->click();
+    });
+    QCOMPARE(int(dialogs.askSaveDiscardCancel("Unsaved.", "Why.")), choice);
+    QCOMPARE(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   }
 
   void realInputBox_data() {

@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 
-#include "codepage/code_page.h"
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
 #include "app/table_text_edit.h"
+#include "codepage/code_page.h"
 
 using namespace pvq::window_texts;
 

@@ -96,7 +96,7 @@ class HistoryWindowTest : public WindowTestFixture {
   // after what it shows has been read into `seen`. The dialog is closed
   // in any case once `answer` has run.
   void openEarlierVersions(Seen* seen, std::function<void(pvq::EarlierVersionsDialog*)> answer) {
-    whenShown<pvq::EarlierVersionsDialog>([seen, answer](pvq::EarlierVersionsDialog* dialog) {
+    dialogs_->earlierVersions = [seen, answer](pvq::EarlierVersionsDialog* dialog) {
       auto* list = dialog->findChild<QTreeWidget*>("versionList");
       auto* preview = dialog->findChild<pvq::TableTextEdit*>("versionPreview");
       seen->shown = list && preview;
@@ -106,7 +106,7 @@ class HistoryWindowTest : public WindowTestFixture {
       seen->previewReadOnly = preview->isReadOnly();
       answer(dialog);
       seen->preview = preview->tableText();
-    });
+    };
     const std::unique_ptr<QMenu> menu(window_->tableTextMenu());
     auto* action = menu->findChild<QAction*>("earlierVersionsAction");
     if (action) action->trigger();

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/shown_line_ends.h"
-#include "codepage/code_page.h"
 #include "app/readable_colours.h"
+#include "app/shown_line_ends.h"
 #include "app/table_text_edit.h"
+#include "codepage/code_page.h"
 #include "variants/car_row.h"
 
 namespace pvq {

@@ -16,11 +16,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "app/shown_line_ends.h"
-#include "codepage/code_page.h"
 #include "app/readable_colours.h"
+#include "app/shown_line_ends.h"
 #include "app/table_text_edit.h"
 #include "app/testing/window_test_fixture.h"
+#include "codepage/code_page.h"
 #include "variants/car_row.h"
 
 namespace {

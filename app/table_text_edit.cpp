@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/layout_breaks.h"
 #include "app/shown_line_ends.h"
 #include "codepage/code_page.h"
-#include "app/layout_breaks.h"
 
 namespace pvq {
 

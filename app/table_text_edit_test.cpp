@@ -12,8 +12,8 @@
 #include <QTextDocument>
 #include <memory>
 
-#include "codepage/code_page.h"
 #include "app/layout_breaks.h"
+#include "codepage/code_page.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/dialogs.h"
+#include "app/earlier_versions_dialog.h"
 
 // Answers the window's boxes from queues and records what was asked, so a
 // test can drive a whole load or save without anybody at the keyboard.
@@ -51,6 +52,21 @@ class FakeDialogs : public pvq::Dialogs {
     return answer;
   }
 
+  // The real dialog, shown without a modal loop of its own: the test reads
+  // and works it in `earlierVersions`, and its choice stands when the test
+  // has accepted it. Without a handler nothing is chosen.
+  std::optional<QString> chooseEarlierVersion(const pvq::CarHistory& history,
+                                              const QString& carName,
+                                              const QString& rowSeparator) override {
+    earlierVersionsAsked << carName;
+    if (!earlierVersions) return std::nullopt;
+    pvq::EarlierVersionsDialog dialog(history, carName, rowSeparator);
+    dialog.show();
+    earlierVersions(&dialog);
+    if (dialog.result() != QDialog::Accepted) return std::nullopt;
+    return dialog.chosenText();
+  }
+
   QStringList messageTexts() const {
     QStringList texts;
     for (const Shown& m : messages) texts << m.text;
@@ -70,4 +86,6 @@ class FakeDialogs : public pvq::Dialogs {
   // where there was none).
   QStringList questionDetails;
   QStringList prompts;
+  std::function<void(pvq::EarlierVersionsDialog*)> earlierVersions;
+  QStringList earlierVersionsAsked;  // the car of each
 };
