@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pvq::cli {
 
@@ -10,7 +11,7 @@ namespace {
 
 struct OptionKind {
   const char* name;  // the first of `names`, as messages show it
-  QStringList names;
+  std::vector<const char*> names;
   const char* valueName;  // nullptr for a switch
   bool once;              // a value that makes no sense twice
 };
@@ -32,8 +33,8 @@ const std::array<OptionKind, 11> kOptions = {{
 struct CommandKind {
   const char* name;
   Command command;
-  QStringList options;  // besides --data-dir, which every command takes
-  const char* usage;    // its arguments, as --help writes them
+  std::vector<const char*> options;  // besides --data-dir, which every command takes
+  const char* usage;                 // its arguments, as --help writes them
   qsizetype leastArguments;
   qsizetype mostArguments;  // -1: no limit
 };
@@ -124,7 +125,9 @@ bool parseNeighbourhoodChange(const QString& typed, NeighbourhoodChange* change,
 Parsed parseCommandLine(const QStringList& arguments, Invocation* invocation, QString* error) {
   QCommandLineParser parser;
   for (const OptionKind& kind : kOptions) {
-    QCommandLineOption option(kind.names);
+    QStringList names;
+    for (const char* name : kind.names) names << QLatin1String(name);
+    QCommandLineOption option(names);
     if (kind.valueName) option.setValueName(QLatin1String(kind.valueName));
     parser.addOption(option);
   }
@@ -148,7 +151,8 @@ Parsed parseCommandLine(const QStringList& arguments, Invocation* invocation, QS
   for (const OptionKind& kind : kOptions) {
     const QString option = QLatin1String(kind.name);
     if (!parser.isSet(option) || option == u"data-dir") continue;
-    if (!command->options.contains(option)) {
+    if (std::none_of(command->options.begin(), command->options.end(),
+                     [&](const char* name) { return option == QLatin1String(name); })) {
       return wrong(error, QStringLiteral("--%1 does not belong to the command \"%2\"")
                               .arg(option, QLatin1String(command->name)));
     }
