@@ -24,8 +24,9 @@ endif()
 set(QT_HOST_PATH /usr CACHE PATH "The build machine's Qt, for its host tools")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
 
-# Test programs run under Wine.
+# Test programs run under Wine, started once more only when Wine did not
+# start them at all (cmake/run-under-wine).
 find_program(PVQ_WINE wine)
 if(PVQ_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${PVQ_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine)
 endif()
