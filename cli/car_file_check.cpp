@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/car_file_check.h"
 
 #include "variants/car_row.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/history.h"
 
 #include "store/car_paths.h"

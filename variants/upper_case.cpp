@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "variants/upper_case.h"
 
 #include <array>

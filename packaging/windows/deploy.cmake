@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The portable Windows zip: the program with every DLL and Qt plugin it
 # loads, in one folder that runs from wherever it is unzipped, with nothing
 # else installed. Made by scripts/windows-package (cpack -G ZIP).
