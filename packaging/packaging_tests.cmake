@@ -38,9 +38,13 @@ add_test(NAME desktop_entry_valid COMMAND ${PVQ_DESKTOP_FILE_VALIDATE}
 # may have no network and the address may not be published yet.
 add_test(NAME appstream_metainfo_valid COMMAND ${PVQ_APPSTREAMCLI}
   validate --pedantic --strict --no-net ${metainfo})
-# The package made from this build folder, as lintian judges it: an error
-# or a warning fails the test; its information tags are printed.
-add_test(NAME deb_lintian COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/lint-deb
-  ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/lint-deb)
-set_tests_properties(spdx_lines spdx_script desktop_entry_valid appstream_metainfo_valid deb_lintian
+set_tests_properties(spdx_lines spdx_script desktop_entry_valid appstream_metainfo_valid
   PROPERTIES TIMEOUT ${PVQ_TEST_TIMEOUT})
+# The package made from this build folder, as lintian judges it: an error
+# or a warning fails the test; its information tags are printed. A package
+# of sanitized programs is nobody's package.
+if(NOT PVQ_SANITIZE)
+  add_test(NAME deb_lintian COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/lint-deb
+    ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/lint-deb)
+  set_tests_properties(deb_lintian PROPERTIES TIMEOUT ${PVQ_TEST_TIMEOUT})
+endif()
