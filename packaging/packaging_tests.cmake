@@ -23,8 +23,7 @@ add_test(NAME spdx_script COMMAND ${PROJECT_SOURCE_DIR}/scripts/spdx_test)
 # test rather than skipping it.
 find_program(PVQ_DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(PVQ_APPSTREAMCLI appstreamcli)
-find_program(PVQ_LINTIAN lintian)
-foreach(tool DESKTOP_FILE_VALIDATE APPSTREAMCLI LINTIAN)
+foreach(tool DESKTOP_FILE_VALIDATE APPSTREAMCLI)
   if(NOT PVQ_${tool})
     string(TOLOWER "${tool}" name)
     string(REPLACE "_" "-" name "${name}")
@@ -40,11 +39,10 @@ add_test(NAME appstream_metainfo_valid COMMAND ${PVQ_APPSTREAMCLI}
   validate --pedantic --strict --no-net ${metainfo})
 set_tests_properties(spdx_lines spdx_script desktop_entry_valid appstream_metainfo_valid
   PROPERTIES TIMEOUT ${PVQ_TEST_TIMEOUT})
-# The package made from this build folder, as lintian judges it: an error
-# or a warning fails the test; its information tags are printed. A package
-# of sanitized programs is nobody's package.
+# The package made from this build folder, as lintian and AppStream judge
+# it (see check-deb). A package of sanitized programs is nobody's package.
 if(NOT PVQ_SANITIZE)
-  add_test(NAME deb_lintian COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/lint-deb
-    ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/lint-deb)
-  set_tests_properties(deb_lintian PROPERTIES TIMEOUT ${PVQ_TEST_TIMEOUT})
+  add_test(NAME deb_checks COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-deb
+    ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/check-deb)
+  set_tests_properties(deb_checks PROPERTIES TIMEOUT ${PVQ_TEST_TIMEOUT})
 endif()
