@@ -6,31 +6,44 @@
 # the cross-build uses, so they are those of the files in the zip.
 #
 # Included by deploy.cmake, which sets PVQ_GCC_RUNTIME_DLL (libstdc++) and
-# PVQ_WINPTHREAD_DLL to the DLLs it installs.
-find_program(PVQ_DPKG_QUERY dpkg-query)
-if(NOT PVQ_DPKG_QUERY)
-  message(FATAL_ERROR "The Windows zip's licence notices are made from the Debian packages "
-    "its DLLs come from, and this machine has no dpkg-query")
-endif()
+# PVQ_WINPTHREAD_DLL to the DLLs it installs. What keeps the notices from
+# being made stops the installation, and so the zip, with the reason; the
+# build and its tests go on.
 set(licenses ${CMAKE_CURRENT_BINARY_DIR}/LICENSES)
 file(MAKE_DIRECTORY ${licenses})
 
+# Stops the zip with <reason> and ends this file.
+macro(pvq_notices_stop reason)
+  message(WARNING "The Windows zip cannot be made here: its licence notices: ${reason}")
+  install(CODE "message(FATAL_ERROR [==[The Windows zip's licence notices: ${reason}]==])")
+  return()
+endmacro()
+
+find_program(PVQ_DPKG_QUERY dpkg-query)
+if(NOT PVQ_DPKG_QUERY)
+  pvq_notices_stop("they are made from the Debian packages the DLLs come from, and this machine has no dpkg-query")
+endif()
+
 # The Debian package a file comes from: <var>_PACKAGE, _VERSION, _SOURCE
-# (source package and version) and _BUILT_USING.
+# (source package and version) and _BUILT_USING; <var>_PROBLEM when there
+# is none.
 function(pvq_debian_package var file)
   file(REAL_PATH "${file}" real)
   execute_process(COMMAND ${PVQ_DPKG_QUERY} --search "${real}"
-    OUTPUT_VARIABLE owner RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+    OUTPUT_VARIABLE owner RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(failed OR NOT owner MATCHES "^([^:,]+)(:[a-z0-9]+)?: ")
-    message(FATAL_ERROR "No Debian package holds ${real}")
+    set(${var}_PROBLEM "no Debian package holds ${real}" PARENT_SCOPE)
+    return()
   endif()
   set(package ${CMAKE_MATCH_1})
   execute_process(COMMAND ${PVQ_DPKG_QUERY} --show
     "--showformat=\${Version}\n\${source:Package} \${source:Version}\n\${Built-Using}\n" ${package}
     OUTPUT_VARIABLE fields RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "dpkg-query cannot show ${package}")
+    set(${var}_PROBLEM "dpkg-query cannot show ${package}" PARENT_SCOPE)
+    return()
   endif()
+  set(${var}_PROBLEM "" PARENT_SCOPE)
   string(REPLACE "\n" ";" fields "${fields}")
   list(GET fields 0 version)
   list(GET fields 1 source)
@@ -78,9 +91,11 @@ set(PVQ_QT_VERSION ${Qt6Core_VERSION})
 # its copyright and licence, the third-party code in Qt's DLLs included;
 # it is installed with Debian's own Qt Core, which the host tools need.
 pvq_debian_package(qt_doc /usr/share/doc/libqt6core6/copyright)
+if(qt_doc_PROBLEM)
+  pvq_notices_stop("${qt_doc_PROBLEM}")
+endif()
 if(NOT qt_doc_SOURCE STREQUAL PVQ_QT_SOURCE)
-  message(FATAL_ERROR "Qt for Windows was built from ${PVQ_QT_SOURCE}, but the copyright "
-    "file at hand is that of ${qt_doc_SOURCE} (package ${qt_doc_PACKAGE})")
+  pvq_notices_stop("Qt for Windows was built from ${PVQ_QT_SOURCE}, but the copyright file at hand is that of ${qt_doc_SOURCE} (package ${qt_doc_PACKAGE})")
 endif()
 file(READ /usr/share/common-licenses/LGPL-3 text)
 pvq_licence_file(LGPL-3.0.txt "${text}")
@@ -97,10 +112,13 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/windows/${PVQ_QT_PATCH} DESTINATION .)
 # libstdc++ and libgcc: GPL 3 or later with the GCC Runtime Library
 # Exception, whose text Debian's copyright file of the package holds.
 pvq_debian_package(gcc ${PVQ_GCC_RUNTIME_DLL})
+if(gcc_PROBLEM)
+  pvq_notices_stop("${gcc_PROBLEM}")
+endif()
 set(gcc_copyright /usr/share/doc/${gcc_PACKAGE}/copyright)
 file(READ ${gcc_copyright} text)
 if(NOT text MATCHES "(GCC RUNTIME LIBRARY EXCEPTION\n.*copyleft\nrequirements of the license of GCC\\.\n)")
-  message(FATAL_ERROR "${gcc_copyright} holds no GCC Runtime Library Exception")
+  pvq_notices_stop("${gcc_copyright} holds no GCC Runtime Library Exception")
 endif()
 pvq_licence_file(GCC-exception-3.1.txt "${CMAKE_MATCH_1}")
 set(PVQ_GCC_PACKAGE "${gcc_PACKAGE} ${gcc_VERSION}")
@@ -117,6 +135,9 @@ endif()
 # a part of: Debian's copyright file of mingw-w64 whole, and the parts of
 # it on winpthreads with the licences they name.
 pvq_debian_package(mingw ${PVQ_WINPTHREAD_DLL})
+if(mingw_PROBLEM)
+  pvq_notices_stop("${mingw_PROBLEM}")
+endif()
 set(mingw_copyright /usr/share/doc/${mingw_PACKAGE}/copyright)
 file(READ ${mingw_copyright} text)
 pvq_licence_file(mingw-w64.txt "${text}")
@@ -142,7 +163,7 @@ execute_process(
   ]] ${mingw_copyright} ${mingw_copyright}
   OUTPUT_VARIABLE text RESULT_VARIABLE failed)
 if(failed OR NOT text MATCHES "winpthreads" OR NOT text MATCHES "\nLicense: expat\n")
-  message(FATAL_ERROR "Cannot find winpthreads' licence in ${mingw_copyright}")
+  pvq_notices_stop("winpthreads' licence is not where it was in ${mingw_copyright}")
 endif()
 pvq_licence_file(winpthreads.txt
   "winpthreads (libwinpthread-1.dll): the parts on it of Debian's copyright file of\n${mingw_SOURCE}, with the licences they name.\n\n${text}")
