@@ -56,7 +56,10 @@ endfunction()
 
 # Sets <out_var> to the lasting address of a Debian source package's
 # version, given as "<name> <version>".
-function(pvq_snapshot_url out_var name version)
+function(pvq_snapshot_url out_var source)
+  string(REPLACE " " ";" source "${source}")
+  list(GET source 0 name)
+  list(GET source 1 version)
   string(REPLACE "+" "%2B" version "${version}")
   set(${out_var} "https://snapshot.debian.org/package/${name}/${version}/" PARENT_SCOPE)
 endfunction()
@@ -103,7 +106,7 @@ file(READ /usr/share/common-licenses/GPL-3 text)
 pvq_licence_file(GPL-3.0.txt "${text}")
 file(READ /usr/share/doc/libqt6core6/copyright text)
 pvq_licence_file(qt6-base.txt "${text}")
-pvq_snapshot_url(PVQ_QT_SOURCE_URL ${PVQ_QT_SOURCE})
+pvq_snapshot_url(PVQ_QT_SOURCE_URL "${PVQ_QT_SOURCE}")
 string(REPLACE " " "=" PVQ_QT_SOURCE_APT "${PVQ_QT_SOURCE}")
 string(REGEX MATCH "^[0-9]+\\.[0-9]+" PVQ_QT_VERSION_MAJOR_MINOR "${PVQ_QT_VERSION}")
 set(PVQ_QT_PATCH qt6-base-6.4.2-opengl-off.patch)
@@ -122,14 +125,15 @@ if(NOT text MATCHES "(GCC RUNTIME LIBRARY EXCEPTION\n.*copyleft\nrequirements of
 endif()
 pvq_licence_file(GCC-exception-3.1.txt "${CMAKE_MATCH_1}")
 set(PVQ_GCC_PACKAGE "${gcc_PACKAGE} ${gcc_VERSION}")
-set(PVQ_GCC_SOURCES "${gcc_SOURCE}")
-pvq_snapshot_url(PVQ_GCC_SOURCE_URLS ${gcc_SOURCE})
-# The cross compiler's package is built from GCC's own source package.
-if(gcc_BUILT_USING MATCHES "^([^ ]+) \\(= ([^)]+)\\)")
-  set(PVQ_GCC_SOURCES "${gcc_SOURCE}, with the sources of ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  pvq_snapshot_url(url ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
-  string(APPEND PVQ_GCC_SOURCE_URLS "\n    ${url}")
+set(PVQ_GCC_SOURCE "${gcc_SOURCE}")
+pvq_snapshot_url(PVQ_GCC_SOURCE_URL "${gcc_SOURCE}")
+# The cross compiler's package is built from GCC's own source package,
+# which it names.
+if(NOT gcc_BUILT_USING MATCHES "^([^ ]+) \\(= ([^)]+)\\)")
+  pvq_notices_stop("${gcc_PACKAGE} names no GCC source it was built with (Built-Using)")
 endif()
+set(PVQ_GCC_UPSTREAM_SOURCE "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+pvq_snapshot_url(PVQ_GCC_UPSTREAM_SOURCE_URL "${PVQ_GCC_UPSTREAM_SOURCE}")
 
 # winpthreads and the MinGW-w64 runtime that every program and DLL holds
 # a part of: Debian's copyright file of mingw-w64 whole, and the parts of
@@ -169,7 +173,7 @@ pvq_licence_file(winpthreads.txt
   "winpthreads (libwinpthread-1.dll): the parts on it of Debian's copyright file of\n${mingw_SOURCE}, with the licences they name.\n\n${text}")
 set(PVQ_MINGW_PACKAGE "${mingw_PACKAGE} ${mingw_VERSION}")
 set(PVQ_MINGW_SOURCE "${mingw_SOURCE}")
-pvq_snapshot_url(PVQ_MINGW_SOURCE_URL ${mingw_SOURCE})
+pvq_snapshot_url(PVQ_MINGW_SOURCE_URL "${mingw_SOURCE}")
 
 install(DIRECTORY ${licenses} DESTINATION .)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/NOTICE.txt.in
