@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/earlier_versions_dialog.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's controls: captions, geometry, focus order and wiring.
 #include "app/frm_pvq.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generate File: the colour variants of the car, shown as the new table
 // text in one step that Undo takes back together with the table.
 #include <QLineEdit>

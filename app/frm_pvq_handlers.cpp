@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each control does. Handlers read their inputs from the controls,
 // call the core and write the results back, in the order the tool's users
 // have always seen them happen.

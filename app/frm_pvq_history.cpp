@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table text's context menu and the restore of an earlier version.
 #include <QAction>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window driven as a user drives it: real widgets, offscreen, against a
 // temporary data folder, with the boxes answered by FakeDialogs.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unsaved work: what counts as unsaved, what a close asks, and what is kept
 // of text that is about to go.
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generate File as people really use it: again after Undo, twice in a row,
 // with a colour given twice or a code holding a separator.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version history as the window offers it: what load and save keep,
 // the table text's menu, and the dialog that puts an earlier version back
 // in the table text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window tells a user whose data folder holds odd or hostile
 // files: the fixed load or save message, with the store's reason as the
 // box's second line, and nothing written where it should not be. FIFOs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/layout_breaks.h"
 
 #include "app/shown_line_ends.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/layout_breaks.h"
 
 #include <QTest>

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QProcessEnvironment>
 
 #include "app/app_icon.h"
@@ -12,9 +14,19 @@ int main(int argc, char* argv[]) {
   pvq::ignoreFileSizeLimitSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("PVQ Rorir"));
+  QApplication::setApplicationVersion(QStringLiteral(PVQ_VERSION));
+  // --help and --version, from which the manual page is made; any other
+  // option is refused before a window opens.
+  QCommandLineParser options;
+  options.setApplicationDescription(
+      QStringLiteral("Prepares colour variants of a car in the car's table file, <car name>.pvq\n"
+                     "in c:\\zod\\shop\\mtl\\. pvq-rorir-cli does the same work from a script."));
+  options.addHelpOption();
+  options.addVersionOption();
+  options.process(app);
   QApplication::setWindowIcon(pvq::appIcon());
   // Wayland shows the icon of the desktop entry this names, not the one above.
-  QGuiApplication::setDesktopFileName(QStringLiteral("pvq-rorir"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(PVQ_APP_ID));
   // The application's name, set above, names the history's folder.
   pvq::CarStore store(pvq::hostDataDirectory(QProcessEnvironment::systemEnvironment()),
                       pvq::VersionHistory(pvq::VersionHistory::defaultRoot()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contrast arithmetic against values the accessibility guidelines and
 // their checkers publish.
 #include "app/readable_colours.h"

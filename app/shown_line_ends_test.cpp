@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/shown_line_ends.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/table_highlighter.h"
 
 #include <QEvent>

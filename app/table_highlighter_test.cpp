@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colouring of the table text, read as the formats the text layout of
 // each line carries, with the window driven as a user drives it.
 #include "app/table_highlighter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/table_text_edit.h"
 
 #include <QInputMethodEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table text box on its own: its text stays the car file's characters
 // one for one, whatever the lines, through every way the text is changed.
 #include "app/table_text_edit.h"

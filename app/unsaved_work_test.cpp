@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text that was never saved: a load over it and a close keep it, and a
 // close asks before it goes.
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times what the version history adds to what a user waits for, offscreen,
 // on full-capacity car files: Load with and without the history (the first
 // load of a file keeps a version; later loads of the same bytes only

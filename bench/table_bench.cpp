@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parse and write a full-capacity car table, against a baseline that does
 // the least any parser must: find every separator and copy the text once.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times what a user waits for in the window, offscreen: Load of a
 // full-capacity car file and Generate File up to near the row limit, each
 // from the click until the table text has been painted; on those texts,

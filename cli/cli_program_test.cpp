@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program, started as a script would start it, on temporary data
 // folders: what it prints, its exit status and every file it leaves.
 #include <QDateTime>

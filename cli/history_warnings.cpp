@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/history_warnings.h"
 
 #include "store/version_history.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/restore.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program's icon, drawn from packaging/pvq-rorir.svg at build time:
 # PNG files of the usual sizes for the window icon (Qt reads PNG without any
 # image plugin, so the icon shows wherever the program runs) and, for the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One way to add a test program, so that every test runs alike: linked to
 # its test framework, named "<program>." in CTest, headless, in a fixed
 # locale, and ended by CTest when it hangs instead of waiting for ever.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codepage/upper_case.h"
 
 #include <gtest/gtest.h>

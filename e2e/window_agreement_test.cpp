@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window and the command line over the same inputs: the car files they
 // save hold the same bytes, and each sees the versions the other kept.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car files' code page on any bytes and any UTF-16 text.
 //
 // Input: the bytes of a car file; the same bytes read as little-endian

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour variant generator on any table, car name, prefix and colours.
 //
 // Input, fields ended by LF:

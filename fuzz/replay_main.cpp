@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzzer's inputs once each, without libFuzzer: the ordinary suite
 // checks every fuzzer's corpus with whatever compiler builds it, so the
 // targets keep compiling and the seeds keep passing between fuzzing runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table text parser and writer on any bytes.
 //
 // Input: one byte whose value modulo 4 is the length of the row separator,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window icon is drawn from the SVG at build time and compiled into the
 // program as PNG files. Had a size failed to draw, QIcon would stay silent
 // and the window would simply show no icon, so the icon is looked at here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/bounded_read.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/car_file_stamp.h"
 
 #include <QCryptographicHash>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/case_match.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/file_lock.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an archive unpacked into the data folder may leave there: links that
 // lead out of it, FIFOs, devices, huge files, names that differ only in
 // case. Each case checks what is on disk afterwards, not only the answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The few POSIX calls the store makes on Unix, with their retries on EINTR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/safe_write.h"
 
 #include <QDir>

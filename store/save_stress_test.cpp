@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves of one car by several programs at once, and saves killed at any
 // moment, many times over: no text a save reported saved may be lost, no
 // file may be torn, and nothing a killed save leaves may block the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/version_history.h"
 
 #include <QCryptographicHash>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/car_file_check.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/column_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/row_names.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/table_writer.h"
 
 #include <gtest/gtest.h>

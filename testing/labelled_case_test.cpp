@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testing/labelled_case.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // GoogleTest prints a QString as a list of UTF-16 units and a QByteArray as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "variants/car_row.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "variants/cell_breaks.h"
 
 #include <gtest/gtest.h>

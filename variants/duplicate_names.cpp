@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "variants/duplicate_names.h"
 
 #include <unordered_set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "variants/neighbourhood_code.h"
 
 namespace pvq {

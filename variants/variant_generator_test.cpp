@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "variants/variant_generator.h"
 
 #include <gtest/gtest.h>

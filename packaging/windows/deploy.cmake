@@ -1,6 +1,8 @@
+# SPDX-License-Identifier: MIT
 # The portable Windows zip: the program with every DLL and Qt plugin it
 # loads, in one folder that runs from wherever it is unzipped, with nothing
-# else installed. Made by scripts/windows-package (cpack -G ZIP).
+# else installed, and the licences of all of it. scripts/windows-package
+# installs it into a folder and zips that, the same bytes on every build.
 
 # pvq-rorir-cli.exe, the console program for scripts, needs Qt Core only,
 # which the window program brings as well.
@@ -20,6 +22,7 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     message(FATAL_ERROR "The compiler does not know where ${dll} is (got \"${path}\")")
   endif()
   install(FILES ${path} DESTINATION .)
+  set(mingw_${dll} ${path})
 endforeach()
 
 # The DLLs come with their symbols, twice their size and of no use to
@@ -37,10 +40,6 @@ install(CODE "
 configure_file(windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME pvq-rorir)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME pvq-rorir-${PROJECT_VERSION}-windows-x64)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+set(PVQ_GCC_RUNTIME_DLL ${mingw_libstdc++-6.dll})
+set(PVQ_WINPTHREAD_DLL ${mingw_libwinpthread-1.dll})
+include(windows/notices.cmake)
