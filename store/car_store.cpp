@@ -33,7 +33,6 @@ QString withTrailingSeparator(QString folder) {
   return folder + u'/';
 }
 
-#ifndef Q_OS_WIN
 // An archive can hold any number of casings of one name; the message box
 // names a few.
 QString differInCaseReason(const QString& fileName, const QStringList& names) {
@@ -47,7 +46,6 @@ QString differInCaseReason(const QString& fileName, const QStringList& names) {
       .arg(names.size())
       .arg(fileName, quoted.join(QStringLiteral(", ")));
 }
-#endif
 
 }  // namespace
 
@@ -76,11 +74,11 @@ bool CarStore::resolve(const QString& carName, QString* path, QString* reason) c
   *reason = carNameProblem(carName);
   if (!reason->isEmpty()) return false;
   *path = carFilePath(carName);
-#ifndef Q_OS_WIN
   // A dangling link or anything else of the exact name is the file asked
   // for, and is refused as what it is.
   const QFileInfo exact(*path);
   if (exact.exists() || exact.isSymLink()) return true;
+  // Another casing of the name, where the file system tells them apart.
   const QString fileName = carName + QLatin1String(kCarFileExtension);
   const QString folder = dataDirectory_.isEmpty() ? QStringLiteral(".") : dataDirectory_;
   const QStringList names = namesEqualIgnoringCase(folder, fileName);
@@ -89,7 +87,6 @@ bool CarStore::resolve(const QString& carName, QString* path, QString* reason) c
     return false;
   }
   if (names.size() == 1) *path = dataDirectory_ + names.front();
-#endif
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "store/posix_file.h"
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,5 +105,3 @@ bool syncFolder(const QByteArray& folder, QString* reason) {
 }
 
 }  // namespace pvq
-
-#endif

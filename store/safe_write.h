@@ -53,7 +53,9 @@ void removeStaleTemporaryFiles(const QString& folder);
 extern const qsizetype kLongestReplaceableFileName;
 
 // The length of `fileName` as the file system counts it: bytes of its
-// encoding on Unix, UTF-16 code units on Windows.
+// encoding on Unix, UTF-16 code units on Windows. kFileNameLengthUnit
+// names that unit for a person: "bytes" or "characters".
 qsizetype fileNameLength(const QString& fileName);
+extern const char kFileNameLengthUnit[];
 
 }  // namespace pvq
