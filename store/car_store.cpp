@@ -127,7 +127,8 @@ bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes, QStr
   // Whatever an archive put at the backup's name is replaced, never written
   // through, and the copy is no more readable than the car file.
   const QString backup = backupBeside(carFile);
-  if (!replaceFileSafely(backup, bytes, {AtLink::kTakeAsItIs, carFile}, &reason)) {
+  if (replaceFileSafely(backup, bytes, {AtLink::kTakeAsItIs, carFile}, &reason) !=
+      ReplaceStatus::kReplaced) {
     setError(error, kOperation, backup, reason);
     return false;
   }
@@ -199,11 +200,15 @@ bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, cons
     keepUnder(*lock, path, current, VersionKind::ReplacedBySave, &report->historyProblem);
   else if (history_ && !unread.isEmpty())
     report->historyProblem = describe("Cannot read car file", path, unread);
-  if (!replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason)) {
+  report->replaced = replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason);
+  // Not yet durable, the new file is still the one on disk, and the reason
+  // says that it is in place.
+  if (report->replaced != ReplaceStatus::kNotReplaced)
+    report->written = CarFileStamp::of(path, bytes);
+  if (report->replaced != ReplaceStatus::kReplaced) {
     setError(error, kOperation, path, reason);
     return false;
   }
-  report->written = CarFileStamp::of(path, bytes);
   return true;
 }
 

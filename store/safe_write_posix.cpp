@@ -178,13 +178,14 @@ bool writeTemporaryFile(int fd, const QByteArray& bytes,
 
 }  // namespace
 
-bool replaceFileSafely(const QString& path, const QByteArray& bytes, const ReplaceOptions& options,
-                       QString* reason) {
+ReplaceStatus replaceFileSafely(const QString& path, const QByteArray& bytes,
+                                const ReplaceOptions& options, QString* reason) {
+  constexpr ReplaceStatus kNotReplaced = ReplaceStatus::kNotReplaced;
   QString target;
   std::optional<struct stat> replaced;
-  if (!inspectTarget(path, options.atLink, &target, &replaced, reason)) return false;
+  if (!inspectTarget(path, options.atLink, &target, &replaced, reason)) return kNotReplaced;
   const QString folder = QFileInfo(target).absolutePath();
-  if (!replaceFolderExists(folder, reason)) return false;
+  if (!replaceFolderExists(folder, reason)) return kNotReplaced;
 
   const std::optional<Attributes> attributes = newFileAttributes(options, replaced);
   const QByteArray encodedFolder = QFile::encodeName(folder);
@@ -192,7 +193,7 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
   removeStaleTemporaryFilesIn(encodedFolder);
   QByteArray temporary;
   FileDescriptor fd(createTemporaryFile(encodedFolder, attributes.has_value(), &temporary, reason));
-  if (!fd.isOpen()) return false;
+  if (!fd.isOpen()) return kNotReplaced;
   bool written = writeTemporaryFile(fd.get(), bytes, attributes, reason);
   if (fd.close() != 0 && written) {
     *reason = QStringLiteral("cannot write the data to disk: ") + qt_error_string(errno);
@@ -204,9 +205,12 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
     if (written)
       *reason = QStringLiteral("cannot put the new file in place: ") + qt_error_string(errno);
     ::unlink(temporary.constData());
-    return false;
+    return kNotReplaced;
   }
-  return syncFolder(encodedFolder, reason);
+  // The rename is done, and the file in place is the new one whatever the
+  // folder's sync comes to.
+  return syncFolder(encodedFolder, reason) ? ReplaceStatus::kReplaced
+                                           : ReplaceStatus::kReplacedNotDurable;
 }
 
 void removeStaleTemporaryFiles(const QString& folder) {

@@ -71,25 +71,26 @@ bool syncToDisk(QSaveFile& file, QString* reason) {
 
 }  // namespace
 
-bool replaceFileSafely(const QString& path, const QByteArray& bytes, const ReplaceOptions& options,
-                       QString* reason) {
+ReplaceStatus replaceFileSafely(const QString& path, const QByteArray& bytes,
+                                const ReplaceOptions& options, QString* reason) {
+  constexpr ReplaceStatus kNotReplaced = ReplaceStatus::kNotReplaced;
   if (QString problem = notAFileReason(path, options.atLink); !problem.isEmpty()) {
     *reason = std::move(problem);
-    return false;
+    return kNotReplaced;
   }
   const QFileInfo target(path);
-  if (!replaceFolderExists(target.absolutePath(), reason)) return false;
+  if (!replaceFolderExists(target.absolutePath(), reason)) return kNotReplaced;
   // QSaveFile writes through a link by design; a link that is to be
   // replaced has to go first.
   if (options.atLink == AtLink::kTakeAsItIs && target.isSymbolicLink()) {
     QFile link(path);
     if (!link.remove()) {
       *reason = QStringLiteral("cannot remove the link in the way: ") + link.errorString();
-      return false;
+      return kNotReplaced;
     }
   } else if (target.exists() && isReadOnly(target)) {
     *reason = QStringLiteral("the file is read-only");
-    return false;
+    return kNotReplaced;
   }
 
   QSaveFile file(path);
@@ -97,20 +98,22 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, const Repla
   // what went into a buffer.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     *reason = file.errorString();
-    return false;
+    return kNotReplaced;
   }
   if (!writeAll(file, bytes, reason) || !flushFile(file, reason) || !syncToDisk(file, reason)) {
     // commit() knows only the failures QSaveFile recorded itself: Qt 6.4
     // puts a short write in place as a success. The destructor removes
     // the temporary file.
     file.cancelWriting();
-    return false;
+    return kNotReplaced;
   }
   if (!file.commit()) {
     *reason = QStringLiteral("cannot put the new file in place: ") + file.errorString();
-    return false;
+    return kNotReplaced;
   }
-  return true;
+  // The rename is the last step here: nothing is synced after it, so
+  // nothing can fail once the new file is in place.
+  return ReplaceStatus::kReplaced;
 }
 
 // QSaveFile names its temporary files after the file they replace; a name

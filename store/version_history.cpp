@@ -275,10 +275,17 @@ bool CarHistory::keepLocked(const QByteArray& bytes, VersionKind kind, QString* 
   }
   // A version is the tool's own file: a link at its name is replaced, and
   // nobody else may read it at any moment.
-  if (!replaceFileSafely(folder_ + u'/' + name, bytes, {AtLink::kTakeAsItIs, {}, true}, reason))
-    return false;
+  const ReplaceStatus written =
+      replaceFileSafely(folder_ + u'/' + name, bytes, {AtLink::kTakeAsItIs, {}, true}, reason);
+  if (written == ReplaceStatus::kNotReplaced) return false;
   if (stored) *stored = true;
-  return prune(reason);
+  // A version in place is among the kept ones, on disk yet or not, and
+  // those beyond the limit go all the same; the keep still fails, saying
+  // why the new one may not last.
+  if (written == ReplaceStatus::kReplaced) return prune(reason);
+  QString notPruned;
+  if (!prune(&notPruned)) *reason += QStringLiteral("; ") + notPruned;
+  return false;
 }
 
 bool CarHistory::prune(QString* reason) const {

@@ -75,8 +75,11 @@ class CarHistory {
   // Keeps `bytes` as the newest version, unless they equal the newest
   // version already kept, then removes the versions beyond the limit.
   // Written through the same safe replace as the car file. `stored`, when
-  // given, says whether a new version was written. Takes the car's lock
-  // for the while, unless `held` holds it already (as lock() took it).
+  // given, says whether a new version was written: also when the keep
+  // fails after that, as when the folder could not be synced (the version
+  // is in place, and the limit is kept all the same) or an old version
+  // could not be removed. Takes the car's lock for the while, unless
+  // `held` holds it already (as lock() took it).
   bool keep(const QByteArray& bytes, VersionKind kind, QString* error, bool* stored = nullptr,
             const FileLock* held = nullptr) const;
 

@@ -14,6 +14,10 @@
 #include "testing/labelled_case.h"
 #include "testing/qt_printers.h"
 
+#ifdef Q_OS_LINUX
+#include "store/testing/failing_system_calls.h"
+#endif
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -222,6 +226,66 @@ TEST_F(VersionHistoryTest, KeepsTheNewestFiftyAndTheOldest) {
   expected.push_back("loaded:n,v0\n");
   EXPECT_EQ(listed(history), expected);
 }
+
+#ifdef Q_OS_LINUX
+// A version whose folder could not be synced after its rename is in place
+// all the same: the keep says why it may not last, counts it as stored,
+// and removes the versions beyond the limit as any keep does, or says why
+// it could not.
+struct NotOnDiskCase : pvq::test::Labelled {
+  std::vector<long> calls;  // fail with EIO
+  bool removes;             // the version beyond the limit can be removed
+};
+
+class NotOnDiskTest : public VersionHistoryTest,
+                      public testing::WithParamInterface<NotOnDiskCase> {};
+
+TEST_P(NotOnDiskTest, TheVersionIsKeptAndTheLimitStillHolds) {
+  const CarHistory history = car();
+  for (int i = 0; i <= CarHistory::kKeptVersions; ++i)
+    keep(history, "n,v" + QByteArray::number(i) + "\n");
+  QList<CarVersion> before;
+  QString error;
+  ASSERT_TRUE(history.versions(&before, &error)) << str(error);
+  const QString beyondTheLimit = before[before.size() - 2].id;  // the second oldest
+
+  const test::ChildOutcome outcome = test::runWithFailingCalls(GetParam().calls, EIO, [&] {
+    bool stored = false;
+    const bool kept = history.keep("n,v51\n", VersionKind::Loaded, &error, &stored);
+    return std::string(kept ? "kept" : "failed") + (stored ? " stored\n" : " not stored\n") +
+           error.toStdString();
+  });
+  ASSERT_TRUE(outcome.ran) << outcome.text;
+  QString reason = "Cannot keep a version in \"" + QDir::toNativeSeparators(history.folder()) +
+                   "\": the new file is in place, but the folder could not be written to disk: "
+                   "Input/output error";
+  if (!GetParam().removes)
+    reason += "; the version was kept, but the old version \"" + beyondTheLimit +
+              "\" cannot be removed: Input/output error";
+  EXPECT_EQ(outcome.text, "failed stored\n" + str(reason));
+
+  std::vector<std::string> expected;
+  for (int i = 51; i >= 1; --i) {
+    if (i > 1 || !GetParam().removes) expected.push_back("loaded:n,v" + std::to_string(i) + "\n");
+  }
+  expected.push_back("loaded:n,v0\n");
+  const std::vector<std::string> after = listed(history);
+  EXPECT_EQ(after.size(), expected.size());
+  EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotOnDiskTest,
+    testing::Values(NotOnDiskCase{"the_folder_cannot_be_synced", {SYS_fsync}, true},
+                    NotOnDiskCase{"nor_the_old_version_removed",
+                                  {SYS_fsync,
+#ifdef SYS_unlink
+                                   SYS_unlink,
+#endif
+                                   SYS_unlinkat},
+                                  false}),
+    pvq::test::byLabel);
+#endif
 
 TEST_F(VersionHistoryTest, OtherFilesInTheFolderAreNotVersions) {
   const CarHistory history = car();
