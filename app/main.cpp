@@ -3,6 +3,7 @@
 
 #include "app/app_icon.h"
 #include "app/frm_pvq.h"
+#include "store/application_name.h"
 #include "store/car_paths.h"
 #include "store/car_store.h"
 #include "store/file_size_signal.h"
@@ -11,7 +12,7 @@ int main(int argc, char* argv[]) {
   // First, so that no write of the program can meet the default.
   pvq::ignoreFileSizeLimitSignal();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("PVQ Rorir"));
+  QApplication::setApplicationName(QString::fromLatin1(pvq::kApplicationName));
   QApplication::setWindowIcon(pvq::appIcon());
   // Wayland shows the icon of the desktop entry this names, not the one above.
   QGuiApplication::setDesktopFileName(QStringLiteral("pvq-rorir"));
