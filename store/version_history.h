@@ -25,7 +25,10 @@ inline constexpr char kReplacedVersionNotKept[] =
     "the car file this save replaced could not be kept in the version history";
 
 // The longest a window waits for another program's hold on a car's lock;
-// past it, the load or save goes on without the history and says so.
+// past it, the load or save goes on without the history and says so. The
+// wait is on the window's own thread: while it lasts the window neither
+// repaints nor answers input, so it is kept short enough to pass for a
+// slow disk.
 inline constexpr int kWindowLockWaitMs = 2000;
 
 // One kept version of a car file.

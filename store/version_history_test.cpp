@@ -287,6 +287,67 @@ INSTANTIATE_TEST_SUITE_P(
     pvq::test::byLabel);
 #endif
 
+// The newest version is dated later than now (the clock was set back, or
+// a version was copied in from a machine whose clock was ahead): the next
+// one is dated a millisecond after it, so that names still sort as the
+// versions were kept, until no later time fits in a name.
+struct FutureCase : pvq::test::Labelled {
+  const char* newestId;  // planted, holding "n,planted\n"
+  const char* kept;      // the bytes kept next
+  const char* nextId;    // the name they get; empty: not kept
+  const char* reason;    // why not; empty when kept or equal to the newest
+};
+
+class FutureVersionTest : public VersionHistoryTest,
+                          public testing::WithParamInterface<FutureCase> {};
+
+TEST_P(FutureVersionTest, TheNextVersionSortsAfterIt) {
+  const FutureCase& c = GetParam();
+  const CarHistory history = car();
+  keep(history, "n,earlier\n");
+  QFile planted(history.folder() + '/' + c.newestId);
+  ASSERT_TRUE(planted.open(QIODevice::WriteOnly) && planted.write("n,planted\n") == 10);
+  planted.close();
+
+  QString error;
+  bool stored = true;
+  const bool kept = history.keep(c.kept, VersionKind::ReplacedBySave, &error, &stored);
+  const QString reason = QString::fromUtf8(c.reason);
+  EXPECT_EQ(kept, reason.isEmpty()) << str(error);
+  EXPECT_EQ(stored, *c.nextId != '\0');
+  if (!reason.isEmpty())
+    EXPECT_EQ(error, "Cannot keep a version in \"" + QDir::toNativeSeparators(history.folder()) +
+                         "\": " + reason);
+
+  QList<CarVersion> versions;
+  ASSERT_TRUE(history.versions(&versions, &error)) << str(error);
+  QStringList ids;
+  for (const CarVersion& v : versions) ids << v.id;
+  QStringList expected{QString::fromLatin1(c.newestId), versions.last().id};
+  if (*c.nextId) expected.prepend(QString::fromLatin1(c.nextId));
+  EXPECT_EQ(ids, expected);
+  if (*c.nextId) {
+    QByteArray bytes;
+    ASSERT_TRUE(history.read(QString::fromLatin1(c.nextId), &bytes, &error)) << str(error);
+    EXPECT_EQ(bytes, c.kept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FutureVersionTest,
+    testing::Values(
+        FutureCase{"a_century_ahead", "2126-01-01T00-00-00.000Z-loaded.pvq", "n,new\n",
+                   "2126-01-01T00-00-00.001Z-replaced.pvq", ""},
+        FutureCase{"a_millisecond_before_the_last_that_fits", "9999-12-31T23-59-59.998Z-loaded.pvq",
+                   "n,new\n", "9999-12-31T23-59-59.999Z-replaced.pvq", ""},
+        FutureCase{"at_the_last_time_that_fits", "9999-12-31T23-59-59.999Z-loaded.pvq", "n,new\n",
+                   "",
+                   "the newest version, \"9999-12-31T23-59-59.999Z-loaded.pvq\", is dated later "
+                   "than any version can be"},
+        FutureCase{"at_the_last_time_that_fits_and_equal_to_it",
+                   "9999-12-31T23-59-59.999Z-loaded.pvq", "n,planted\n", "", ""}),
+    pvq::test::byLabel);
+
 TEST_F(VersionHistoryTest, OtherFilesInTheFolderAreNotVersions) {
   const CarHistory history = car();
   keep(history, "n,a\n");
