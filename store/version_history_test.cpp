@@ -351,14 +351,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VersionHistoryTest, OtherFilesInTheFolderAreNotVersions) {
   const CarHistory history = car();
   keep(history, "n,a\n");
+  QStringList names = {".lock", "notes.txt", "2024-01-01T00-00-00.000Z-edited.pvq",
+                       "2024-13-01T00-00-00.000Z-loaded.pvq"};
+#ifndef Q_OS_WIN
   // A name that ends in a line feed after a version's name would break
-  // every list of names by lines.
-  for (const char* name :
-       {".lock", "notes.txt", "2024-01-01T00-00-00.000Z-edited.pvq",
-        "2024-13-01T00-00-00.000Z-loaded.pvq", "2024-01-01T00-00-00.000Z-loaded.pvq\n",
-        "\n2024-01-01T00-00-00.000Z-loaded.pvq"}) {
+  // every list of names by lines. Windows allows no control character in
+  // a name.
+  names << "2024-01-01T00-00-00.000Z-loaded.pvq\n"
+        << "\n2024-01-01T00-00-00.000Z-loaded.pvq";
+#endif
+  for (const QString& name : names) {
     QFile file(history.folder() + '/' + name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << str(name);
   }
   EXPECT_EQ(listed(history), std::vector<std::string>{"loaded:n,a\n"});
   QByteArray bytes;
