@@ -118,7 +118,9 @@ bool frmPVQ::saveCar() {
     guard.expected = &found;
     saved = store_.saveCarFile(carName, bytes, guard, &report, &error);
   }
-  if (saved) {
+  // A new file in place but not yet on disk is still what the car file
+  // holds now: the next save must not take it for another program's.
+  if (report.replaced != pvq::ReplaceStatus::kNotReplaced) {
     carFileSeen_ = report.written;
     savedBytes_ = bytes;
   }

@@ -5,6 +5,7 @@
 
 #include "app/app_icon.h"
 #include "app/frm_pvq.h"
+#include "store/application_name.h"
 #include "store/car_paths.h"
 #include "store/car_store.h"
 #include "store/file_size_signal.h"
@@ -13,7 +14,7 @@ int main(int argc, char* argv[]) {
   // First, so that no write of the program can meet the default.
   pvq::ignoreFileSizeLimitSignal();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("PVQ Rorir"));
+  QApplication::setApplicationName(QString::fromLatin1(pvq::kApplicationName));
   QApplication::setApplicationVersion(QStringLiteral(PVQ_VERSION));
   // --help and --version, from which the manual page is made; any other
   // option is refused before a window opens.

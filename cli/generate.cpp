@@ -240,7 +240,7 @@ ExitStatus generate(const Invocation& invocation, const CarStore& store, Console
     ReplaceOptions options;
     const QFileInfo existing(*output);
     if (!existing.exists() && !existing.isSymLink()) options.permissionsFrom = carFile;
-    if (!replaceFileSafely(*output, text, options, &reason)) {
+    if (replaceFileSafely(*output, text, options, &reason) != ReplaceStatus::kReplaced) {
       console.error(QStringLiteral("cannot write output file \"%1\": %2")
                         .arg(QDir::toNativeSeparators(*output), reason));
       return ExitStatus::Failure;

@@ -5,6 +5,7 @@
 
 #include "cli/console.h"
 #include "cli/program.h"
+#include "store/application_name.h"
 #include "store/file_size_signal.h"
 
 #ifdef Q_OS_WIN
@@ -23,7 +24,7 @@ int main(int argc, char* argv[]) {
 #endif
   QCoreApplication app(argc, argv);
   // The same name as the window's, so the two share the version history.
-  QCoreApplication::setApplicationName(QStringLiteral("PVQ Rorir"));
+  QCoreApplication::setApplicationName(QString::fromLatin1(pvq::kApplicationName));
 #ifdef Q_OS_WIN
   // The console shows the program's UTF-8 output as written.
   SetConsoleOutputCP(CP_UTF8);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/testing/window_test_fixture.h"
+#include "store/application_name.h"
 #include "store/version_history.h"
 #include "testing/cli_process.h"
 
@@ -144,7 +145,7 @@ void WindowAgreementTest::historyIsShared() {
   // The window finds its history as its main() does.
   qputenv("XDG_DATA_HOME", cli.xdgDataHome().toLocal8Bit());
   const QString applicationName = QCoreApplication::applicationName();
-  QCoreApplication::setApplicationName(QStringLiteral("PVQ Rorir"));
+  QCoreApplication::setApplicationName(QString::fromLatin1(pvq::kApplicationName));
   const pvq::CarStore store(cli.dataDir(), pvq::VersionHistory(pvq::VersionHistory::defaultRoot()));
   QCoreApplication::setApplicationName(applicationName);
   auto dialogs = std::make_unique<FakeDialogs>();

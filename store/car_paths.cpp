@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "store/car_paths.h"
 
-#include <QDir>
 #include <cstring>
 
 #include "store/safe_write.h"
@@ -10,11 +9,6 @@ namespace pvq {
 
 namespace {
 
-// The mapping below reads the drive from the first two characters and the
-// folders from the rest, so the constant has to keep that shape.
-static_assert(sizeof(kDataDirectory) > 3 && kDataDirectory[1] == ':' && kDataDirectory[2] == '\\',
-              "the data directory must be an absolute path on a drive");
-
 // The characters Windows refuses in a file name. The two separators among
 // them would also let a name reach outside the data directory.
 constexpr char kForbiddenCharacters[] = "/\\:*?\"<>|";
@@ -22,12 +16,6 @@ constexpr char kForbiddenCharacters[] = "/\\:*?\"<>|";
 // One length check serves both files of a car.
 static_assert(sizeof(kCarFileExtension) == sizeof(kBackupFileExtension),
               "the extensions must be equally long");
-
-#ifdef Q_OS_WIN
-constexpr char kNameLengthUnit[] = "characters";
-#else
-constexpr char kNameLengthUnit[] = "bytes";
-#endif
 
 // Windows opens a device instead of a file for these names whatever
 // extension follows; COM and LPT are reserved only with digits 1 to 9.
@@ -48,26 +36,6 @@ bool isReservedDeviceName(const QString& stem, QString* device) {
 }
 
 }  // namespace
-
-QString hostDataDirectory(const QProcessEnvironment& environment) {
-  const QString windowsPath = QString::fromLatin1(kDataDirectory);
-#ifdef Q_OS_WIN
-  Q_UNUSED(environment);
-  return windowsPath;
-#else
-  QString prefix = environment.value(QStringLiteral("WINEPREFIX"));
-  if (prefix.isEmpty()) {
-    QString home = environment.value(QStringLiteral("HOME"));
-    if (home.isEmpty()) home = QDir::homePath();
-    prefix = home + QStringLiteral("/.wine");
-  }
-  const QString drive = QStringLiteral("drive_") + windowsPath.at(0).toLower();
-  QString folders = windowsPath.mid(2);
-  folders.replace(u'\\', u'/');
-  // cleanPath drops a trailing slash the user may have put on the prefix.
-  return QDir::cleanPath(prefix) + u'/' + drive + folders;
-#endif
-}
 
 QString carNameProblem(const QString& carName) {
   for (const QChar c : carName) {
@@ -107,7 +75,7 @@ QString carNameProblem(const QString& carName) {
     return QStringLiteral("the car name is %1 %3 long as a file name; it may be at most %2 %3 long")
         .arg(length)
         .arg(longest)
-        .arg(QLatin1String(kNameLengthUnit));
+        .arg(QLatin1String(kFileNameLengthUnit));
   }
   return {};
 }

@@ -34,7 +34,6 @@ QString withTrailingSeparator(QString folder) {
   return folder + u'/';
 }
 
-#ifndef Q_OS_WIN
 // An archive can hold any number of casings of one name; the message box
 // names a few.
 QString differInCaseReason(const QString& fileName, const QStringList& names) {
@@ -48,7 +47,6 @@ QString differInCaseReason(const QString& fileName, const QStringList& names) {
       .arg(names.size())
       .arg(fileName, quoted.join(QStringLiteral(", ")));
 }
-#endif
 
 }  // namespace
 
@@ -77,11 +75,11 @@ bool CarStore::resolve(const QString& carName, QString* path, QString* reason) c
   *reason = carNameProblem(carName);
   if (!reason->isEmpty()) return false;
   *path = carFilePath(carName);
-#ifndef Q_OS_WIN
   // A dangling link or anything else of the exact name is the file asked
   // for, and is refused as what it is.
   const QFileInfo exact(*path);
   if (exact.exists() || exact.isSymLink()) return true;
+  // Another casing of the name, where the file system tells them apart.
   const QString fileName = carName + QLatin1String(kCarFileExtension);
   const QString folder = dataDirectory_.isEmpty() ? QStringLiteral(".") : dataDirectory_;
   const QStringList names = namesEqualIgnoringCase(folder, fileName);
@@ -90,7 +88,6 @@ bool CarStore::resolve(const QString& carName, QString* path, QString* reason) c
     return false;
   }
   if (names.size() == 1) *path = dataDirectory_ + names.front();
-#endif
   return true;
 }
 
@@ -131,7 +128,8 @@ bool CarStore::writeBackup(const QString& carName, const QByteArray& bytes, QStr
   // Whatever an archive put at the backup's name is replaced, never written
   // through, and the copy is no more readable than the car file.
   const QString backup = backupBeside(carFile);
-  if (!replaceFileSafely(backup, bytes, {AtLink::kTakeAsItIs, carFile}, &reason)) {
+  if (replaceFileSafely(backup, bytes, {AtLink::kTakeAsItIs, carFile}, &reason) !=
+      ReplaceStatus::kReplaced) {
     setError(error, kOperation, backup, reason);
     return false;
   }
@@ -203,11 +201,15 @@ bool CarStore::saveCarFile(const QString& carName, const QByteArray& bytes, cons
     keepUnder(*lock, path, current, VersionKind::ReplacedBySave, &report->historyProblem);
   else if (history_ && !unread.isEmpty())
     report->historyProblem = describe("Cannot read car file", path, unread);
-  if (!replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason)) {
+  report->replaced = replaceFileSafely(path, bytes, {AtLink::kFollow, {}}, &reason);
+  // Not yet durable, the new file is still the one on disk, and the reason
+  // says that it is in place.
+  if (report->replaced != ReplaceStatus::kNotReplaced)
+    report->written = CarFileStamp::of(path, bytes);
+  if (report->replaced != ReplaceStatus::kReplaced) {
     setError(error, kOperation, path, reason);
     return false;
   }
-  report->written = CarFileStamp::of(path, bytes);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "store/car_file_limits.h"
 #include "store/car_file_stamp.h"
 #include "store/file_lock.h"
+#include "store/safe_write.h"
 #include "store/version_history.h"
 #include "table/car_file_format.h"
 
@@ -71,7 +72,11 @@ class CarStore {
     QString historyProblem;
     // Set when the save was refused because the file changed.
     std::optional<CarFileChange> change;
-    // The car file as the save left it.
+    // What became of the car file. A save that fails after the new file
+    // took the old one's place (kReplacedNotDurable) says so in its error.
+    ReplaceStatus replaced = ReplaceStatus::kNotReplaced;
+    // The car file as the save left it, whenever the new file took the old
+    // one's place: what the next save of the car is to expect.
     CarFileStamp written;
   };
 
@@ -109,6 +114,11 @@ class CarStore {
   // file of more bytes. The file about to be replaced is kept in the
   // history first; when that fails the save goes on, and `historyProblem`
   // says why (it is left empty otherwise).
+  //
+  // True when the new file is in place and on disk. False leaves the car
+  // file as it was, except when the new file took its place and only the
+  // sync of its folder failed: the error then says that the new file is in
+  // place, and the report says kReplacedNotDurable.
   bool saveCarFile(const QString& carName, const QByteArray& bytes, const SaveGuard& guard,
                    SaveReport* report, QString* error) const;
   bool saveCarFile(const QString& carName, const QByteArray& bytes, QString* error,

@@ -18,9 +18,14 @@
 
 #include "store/car_paths.h"
 #include "store/file_size_signal.h"
+#include "store/testing/store_printers.h"
 #include "store/version_history.h"
 #include "testing/labelled_case.h"
 #include "testing/qt_printers.h"
+
+#ifdef Q_OS_LINUX
+#include "store/testing/failing_system_calls.h"
+#endif
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -450,6 +455,40 @@ TEST_F(HistoryStoreTest, KeepsWhatALoadReadAndWhatEachSaveReplaced) {
   EXPECT_EQ(store.carHistory("abc")->folder(),
             historyRoot_ + '/' + VersionHistory::dataFolderName(dataDir_) + "/abc.pvq");
 }
+
+#ifdef Q_OS_LINUX
+// The disk fails the sync of the data folder after the rename: the new
+// file is in place, and the save fails saying so, never that the old file
+// stayed. The file it replaced is kept in the history (whose folder fails
+// its sync alike), and what the next save is to expect is the new file.
+TEST_F(HistoryStoreTest, ASaveWhoseFolderCannotBeSyncedSaysTheNewFileIsInPlace) {
+  writeRaw(inData("abc.pvq"), "n,old\n");
+  const CarStore store = this->store();
+  const test::ChildOutcome outcome = test::runWithFailingCalls({SYS_fsync}, EIO, [&] {
+    CarStore::SaveReport report;
+    QString error;
+    const bool saved = store.saveCarFile("abc", "n,new\n", {}, &report, &error);
+    return QStringList{saved ? "saved" : "failed", QString::number(int(report.replaced)),
+                       report.written.path, error, report.historyProblem}
+        .join(u'\n')
+        .toStdString();
+  });
+  ASSERT_TRUE(outcome.ran) << outcome.text;
+  const QStringList lines = QString::fromStdString(outcome.text).split(u'\n');
+  ASSERT_EQ(lines.size(), 5) << outcome.text;
+  const QString reason =
+      "the new file is in place, but the folder could not be written to disk: Input/output error";
+  EXPECT_EQ(lines[0], "failed");
+  EXPECT_EQ(ReplaceStatus(lines[1].toInt()), ReplaceStatus::kReplacedNotDurable);
+  EXPECT_EQ(lines[2], inData("abc.pvq"));
+  EXPECT_EQ(lines[3], "Cannot save car file \"" + native(inData("abc.pvq")) + "\": " + reason);
+  EXPECT_EQ(lines[4], "Cannot keep a version in \"" + native(store.carHistory("abc")->folder()) +
+                          "\": " + reason);
+  EXPECT_EQ(readRaw(inData("abc.pvq")), "n,new\n");
+  EXPECT_EQ(versions(), std::vector<std::string>{"replaced by a save:n,old\n"});
+  EXPECT_EQ(dataEntries(), QStringList{"abc.pvq"});
+}
+#endif
 
 TEST_F(HistoryStoreTest, ASaveThatCreatesTheFileKeepsNothing) {
   QString error, problem;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "store/posix_file.h"
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,5 +106,3 @@ bool syncFolder(const QByteArray& folder, QString* reason) {
 }
 
 }  // namespace pvq
-
-#endif

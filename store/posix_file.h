@@ -2,10 +2,7 @@
 #pragma once
 
 // The few POSIX calls the store makes on Unix, with their retries on EINTR
-// and their failures turned into reasons.
-#include <QtGlobal>
-
-#ifdef Q_OS_UNIX
+// and their failures turned into reasons. Built on Unix only.
 #include <sys/types.h>
 
 #include <QByteArray>
@@ -63,5 +60,3 @@ bool syncFile(int fd, QString* reason);
 bool syncFolder(const QByteArray& folder, QString* reason);
 
 }  // namespace pvq
-
-#endif

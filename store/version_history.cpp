@@ -13,14 +13,8 @@
 #include "store/bounded_read.h"
 #include "store/car_file_limits.h"
 #include "store/file_lock.h"
+#include "store/history_folder.h"
 #include "store/safe_write.h"
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 namespace pvq {
 
@@ -108,53 +102,10 @@ bool makeUsersFolder(const QString& path, QString* reason) {
   return false;
 }
 
-// Why `path` cannot serve as one of the history's own folders, or an empty
-// string when it can; `missing` says that nothing stands there. A link is
-// refused rather than followed: writing through it would put the versions,
-// and whatever the history does to its folders, somewhere else.
-QString ownFolderProblem(const QString& path, bool* missing) {
-  *missing = false;
-#ifdef Q_OS_UNIX
-  struct stat status;
-  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
-    if (errno == ENOENT) {
-      *missing = true;
-      return {};
-    }
-    return QStringLiteral("cannot look at the folder \"%1\": %2")
-        .arg(native(path), qt_error_string());
-  }
-  if (S_ISLNK(status.st_mode))
-    return QStringLiteral("\"%1\" is a symbolic link, and the version history follows no links")
-        .arg(native(path));
-  if (!S_ISDIR(status.st_mode))
-    return QStringLiteral("\"%1\" is in the way: it is not a folder").arg(native(path));
-  if (status.st_uid != ::geteuid())
-    return QStringLiteral("the folder \"%1\" belongs to another user").arg(native(path));
-#else
-  const QFileInfo info(path);
-  if (info.isSymbolicLink() || info.isJunction())
-    return QStringLiteral("\"%1\" is a link, and the version history follows no links")
-        .arg(native(path));
-  if (!info.exists()) {
-    *missing = true;
-    return {};
-  }
-  if (!info.isDir())
-    return QStringLiteral("\"%1\" is in the way: it is not a folder").arg(native(path));
-#endif
-  return {};
-}
-
 // A folder of the history's own, for its owner alone from the moment it is
 // made.
 bool makeOwnFolder(const QString& path, QString* reason) {
-#ifdef Q_OS_UNIX
-  const bool made = ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
-#else
-  const bool made = QDir().mkdir(path);
-#endif
-  if (made) return true;
+  if (makeFolderForOwner(path)) return true;
   const QString why = qt_error_string();
   // Made by another program meanwhile: it has to pass the same look.
   bool missing = false;
@@ -325,10 +276,17 @@ bool CarHistory::keepLocked(const QByteArray& bytes, VersionKind kind, QString* 
   }
   // A version is the tool's own file: a link at its name is replaced, and
   // nobody else may read it at any moment.
-  if (!replaceFileSafely(folder_ + u'/' + name, bytes, {AtLink::kTakeAsItIs, {}, true}, reason))
-    return false;
+  const ReplaceStatus written =
+      replaceFileSafely(folder_ + u'/' + name, bytes, {AtLink::kTakeAsItIs, {}, true}, reason);
+  if (written == ReplaceStatus::kNotReplaced) return false;
   if (stored) *stored = true;
-  return prune(reason);
+  // A version in place is among the kept ones, on disk yet or not, and
+  // those beyond the limit go all the same; the keep still fails, saying
+  // why the new one may not last.
+  if (written == ReplaceStatus::kReplaced) return prune(reason);
+  QString notPruned;
+  if (!prune(&notPruned)) *reason += QStringLiteral("; ") + notPruned;
+  return false;
 }
 
 bool CarHistory::prune(QString* reason) const {

@@ -26,7 +26,10 @@ inline constexpr char kReplacedVersionNotKept[] =
     "the car file this save replaced could not be kept in the version history";
 
 // The longest a window waits for another program's hold on a car's lock;
-// past it, the load or save goes on without the history and says so.
+// past it, the load or save goes on without the history and says so. The
+// wait is on the window's own thread: while it lasts the window neither
+// repaints nor answers input, so it is kept short enough to pass for a
+// slow disk.
 inline constexpr int kWindowLockWaitMs = 2000;
 
 // One kept version of a car file.
@@ -76,8 +79,11 @@ class CarHistory {
   // Keeps `bytes` as the newest version, unless they equal the newest
   // version already kept, then removes the versions beyond the limit.
   // Written through the same safe replace as the car file. `stored`, when
-  // given, says whether a new version was written. Takes the car's lock
-  // for the while, unless `held` holds it already (as lock() took it).
+  // given, says whether a new version was written: also when the keep
+  // fails after that, as when the folder could not be synced (the version
+  // is in place, and the limit is kept all the same) or an old version
+  // could not be removed. Takes the car's lock for the while, unless
+  // `held` holds it already (as lock() took it).
   bool keep(const QByteArray& bytes, VersionKind kind, QString* error, bool* stored = nullptr,
             const FileLock* held = nullptr) const;
 

@@ -15,6 +15,10 @@
 #include "testing/labelled_case.h"
 #include "testing/qt_printers.h"
 
+#ifdef Q_OS_LINUX
+#include "store/testing/failing_system_calls.h"
+#endif
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -224,17 +228,142 @@ TEST_F(VersionHistoryTest, KeepsTheNewestFiftyAndTheOldest) {
   EXPECT_EQ(listed(history), expected);
 }
 
+#ifdef Q_OS_LINUX
+// A version whose folder could not be synced after its rename is in place
+// all the same: the keep says why it may not last, counts it as stored,
+// and removes the versions beyond the limit as any keep does, or says why
+// it could not.
+struct NotOnDiskCase : pvq::test::Labelled {
+  std::vector<long> calls;  // fail with EIO
+  bool removes;             // the version beyond the limit can be removed
+};
+
+class NotOnDiskTest : public VersionHistoryTest,
+                      public testing::WithParamInterface<NotOnDiskCase> {};
+
+TEST_P(NotOnDiskTest, TheVersionIsKeptAndTheLimitStillHolds) {
+  const CarHistory history = car();
+  for (int i = 0; i <= CarHistory::kKeptVersions; ++i)
+    keep(history, "n,v" + QByteArray::number(i) + "\n");
+  QList<CarVersion> before;
+  QString error;
+  ASSERT_TRUE(history.versions(&before, &error)) << str(error);
+  const QString beyondTheLimit = before[before.size() - 2].id;  // the second oldest
+
+  const test::ChildOutcome outcome = test::runWithFailingCalls(GetParam().calls, EIO, [&] {
+    bool stored = false;
+    const bool kept = history.keep("n,v51\n", VersionKind::Loaded, &error, &stored);
+    return std::string(kept ? "kept" : "failed") + (stored ? " stored\n" : " not stored\n") +
+           error.toStdString();
+  });
+  ASSERT_TRUE(outcome.ran) << outcome.text;
+  QString reason = "Cannot keep a version in \"" + QDir::toNativeSeparators(history.folder()) +
+                   "\": the new file is in place, but the folder could not be written to disk: "
+                   "Input/output error";
+  if (!GetParam().removes)
+    reason += "; the version was kept, but the old version \"" + beyondTheLimit +
+              "\" cannot be removed: Input/output error";
+  EXPECT_EQ(outcome.text, "failed stored\n" + str(reason));
+
+  std::vector<std::string> expected;
+  for (int i = 51; i >= 1; --i) {
+    if (i > 1 || !GetParam().removes) expected.push_back("loaded:n,v" + std::to_string(i) + "\n");
+  }
+  expected.push_back("loaded:n,v0\n");
+  const std::vector<std::string> after = listed(history);
+  EXPECT_EQ(after.size(), expected.size());
+  EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotOnDiskTest,
+    testing::Values(NotOnDiskCase{"the_folder_cannot_be_synced", {SYS_fsync}, true},
+                    NotOnDiskCase{"nor_the_old_version_removed",
+                                  {SYS_fsync,
+#ifdef SYS_unlink
+                                   SYS_unlink,
+#endif
+                                   SYS_unlinkat},
+                                  false}),
+    pvq::test::byLabel);
+#endif
+
+// The newest version is dated later than now (the clock was set back, or
+// a version was copied in from a machine whose clock was ahead): the next
+// one is dated a millisecond after it, so that names still sort as the
+// versions were kept, until no later time fits in a name.
+struct FutureCase : pvq::test::Labelled {
+  const char* newestId;  // planted, holding "n,planted\n"
+  const char* kept;      // the bytes kept next
+  const char* nextId;    // the name they get; empty: not kept
+  const char* reason;    // why not; empty when kept or equal to the newest
+};
+
+class FutureVersionTest : public VersionHistoryTest,
+                          public testing::WithParamInterface<FutureCase> {};
+
+TEST_P(FutureVersionTest, TheNextVersionSortsAfterIt) {
+  const FutureCase& c = GetParam();
+  const CarHistory history = car();
+  keep(history, "n,earlier\n");
+  QFile planted(history.folder() + '/' + c.newestId);
+  ASSERT_TRUE(planted.open(QIODevice::WriteOnly) && planted.write("n,planted\n") == 10);
+  planted.close();
+
+  QString error;
+  bool stored = true;
+  const bool kept = history.keep(c.kept, VersionKind::ReplacedBySave, &error, &stored);
+  const QString reason = QString::fromUtf8(c.reason);
+  EXPECT_EQ(kept, reason.isEmpty()) << str(error);
+  EXPECT_EQ(stored, *c.nextId != '\0');
+  if (!reason.isEmpty())
+    EXPECT_EQ(error, "Cannot keep a version in \"" + QDir::toNativeSeparators(history.folder()) +
+                         "\": " + reason);
+
+  QList<CarVersion> versions;
+  ASSERT_TRUE(history.versions(&versions, &error)) << str(error);
+  QStringList ids;
+  for (const CarVersion& v : versions) ids << v.id;
+  QStringList expected{QString::fromLatin1(c.newestId), versions.last().id};
+  if (*c.nextId) expected.prepend(QString::fromLatin1(c.nextId));
+  EXPECT_EQ(ids, expected);
+  if (*c.nextId) {
+    QByteArray bytes;
+    ASSERT_TRUE(history.read(QString::fromLatin1(c.nextId), &bytes, &error)) << str(error);
+    EXPECT_EQ(bytes, c.kept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FutureVersionTest,
+    testing::Values(
+        FutureCase{"a_century_ahead", "2126-01-01T00-00-00.000Z-loaded.pvq", "n,new\n",
+                   "2126-01-01T00-00-00.001Z-replaced.pvq", ""},
+        FutureCase{"a_millisecond_before_the_last_that_fits", "9999-12-31T23-59-59.998Z-loaded.pvq",
+                   "n,new\n", "9999-12-31T23-59-59.999Z-replaced.pvq", ""},
+        FutureCase{"at_the_last_time_that_fits", "9999-12-31T23-59-59.999Z-loaded.pvq", "n,new\n",
+                   "",
+                   "the newest version, \"9999-12-31T23-59-59.999Z-loaded.pvq\", is dated later "
+                   "than any version can be"},
+        FutureCase{"at_the_last_time_that_fits_and_equal_to_it",
+                   "9999-12-31T23-59-59.999Z-loaded.pvq", "n,planted\n", "", ""}),
+    pvq::test::byLabel);
+
 TEST_F(VersionHistoryTest, OtherFilesInTheFolderAreNotVersions) {
   const CarHistory history = car();
   keep(history, "n,a\n");
+  QStringList names = {".lock", "notes.txt", "2024-01-01T00-00-00.000Z-edited.pvq",
+                       "2024-13-01T00-00-00.000Z-loaded.pvq"};
+#ifndef Q_OS_WIN
   // A name that ends in a line feed after a version's name would break
-  // every list of names by lines.
-  for (const char* name :
-       {".lock", "notes.txt", "2024-01-01T00-00-00.000Z-edited.pvq",
-        "2024-13-01T00-00-00.000Z-loaded.pvq", "2024-01-01T00-00-00.000Z-loaded.pvq\n",
-        "\n2024-01-01T00-00-00.000Z-loaded.pvq"}) {
+  // every list of names by lines. Windows allows no control character in
+  // a name.
+  names << "2024-01-01T00-00-00.000Z-loaded.pvq\n"
+        << "\n2024-01-01T00-00-00.000Z-loaded.pvq";
+#endif
+  for (const QString& name : names) {
     QFile file(history.folder() + '/' + name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << str(name);
   }
   EXPECT_EQ(listed(history), std::vector<std::string>{"loaded:n,a\n"});
   QByteArray bytes;

@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "store/case_match.h"
-
-#include <QFile>
-
-#include "codepage/code_page.h"
-
-#ifdef Q_OS_UNIX
+// Names that differ only in case are different files on Unix, so the
+// folder is read to find them.
 #include <dirent.h>
 
+#include <QFile>
 #include <memory>
-#endif
+
+#include "codepage/code_page.h"
+#include "store/case_match.h"
 
 namespace pvq {
 
 QStringList namesEqualIgnoringCase(const QString& folder, const QString& fileName) {
   QStringList names;
-#ifdef Q_OS_UNIX
   // Read with the system's own calls: Qt's listing would spell a name that
   // is not valid text with replacement characters, which could match.
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
@@ -29,11 +26,6 @@ QStringList namesEqualIgnoringCase(const QString& folder, const QString& fileNam
     if (name.size() == wanted.size() && codePageUpperCase(name) == wanted) names << name;
   }
   names.sort();
-#else
-  // Unused: Windows compares names ignoring case itself.
-  Q_UNUSED(folder);
-  Q_UNUSED(fileName);
-#endif
   return names;
 }
 

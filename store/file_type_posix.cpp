@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "store/file_type.h"
-
-#include <QFileInfo>
-
-#ifdef Q_OS_UNIX
+// What stands at a path, on Unix: lstat() and, for a link, stat() of what
+// it leads to; nothing is opened.
 #include <sys/stat.h>
 
 #include <QFile>
 #include <cerrno>
 
+#include "store/file_type.h"
 #include "store/posix_file.h"
-#endif
 
 namespace pvq {
-
-#ifdef Q_OS_UNIX
 
 QString notAFileReason(const QString& path, AtLink atLink) {
   const QByteArray name = QFile::encodeName(path);
@@ -40,26 +35,5 @@ QString notAFileReason(const QString& path, AtLink atLink) {
   return QStringLiteral("it is a symbolic link to %1, which is %2, not a file")
       .arg(shownTarget, fileTypeName(status.st_mode));
 }
-
-#else
-
-QString notAFileReason(const QString& path, AtLink atLink) {
-  const QFileInfo info(path);
-  if (info.isSymbolicLink() && atLink == AtLink::kTakeAsItIs) return {};
-  if ((info.isSymbolicLink() || info.isJunction()) && atLink == AtLink::kRefuse)
-    return QStringLiteral("it is a link to \"%1\", and no link is followed here")
-        .arg(info.symLinkTarget());
-  if (!info.exists()) {
-    if (info.isSymbolicLink())
-      return QStringLiteral("it is a link to \"%1\", which does not exist")
-          .arg(info.symLinkTarget());
-    return {};
-  }
-  if (info.isDir()) return QStringLiteral("it is a directory, not a file");
-  if (!info.isFile()) return QStringLiteral("it is not a regular file");
-  return {};
-}
-
-#endif
 
 }  // namespace pvq
