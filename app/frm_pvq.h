@@ -18,8 +18,11 @@ class QMenu;
 class QPushButton;
 
 namespace pvq {
+class CarNameList;
+class FindBar;
 class TableHighlighter;
 class TableTextEdit;
+class WindowLayout;
 }  // namespace pvq
 
 // The one window: the car bar, the table text, the colour and neighbourhood
@@ -70,6 +73,16 @@ class frmPVQ : public QWidget {
   // table text; the car file is untouched until a save.
   void showEarlierVersions();
 
+  // Finds text in the table text (Ctrl+F, F3).
+  pvq::FindBar* findBar = nullptr;
+  // Asks for a row and puts the caret at its start (Ctrl+G).
+  void goToRow();
+  // Removes the colour selected in `list` (lstCOlors or lstNeighbors)
+  // together with its neighbourhood code.
+  void removeSelectedColour(QListWidget* list);
+  // Long lines of the table text wrap at the box's width, or scroll.
+  void setWrapLongLines(bool wrap);
+
  private slots:
   void cmdLoad_Click();
   void cmdSave_Click();
@@ -82,6 +95,18 @@ class frmPVQ : public QWidget {
 
  private:
   void buildControls();
+  // What makes the window quick to work in, each in a file of its own:
+  // keys (frm_pvq_keys.cpp), tooltips (frm_pvq_tips.cpp), find, go to row
+  // and where the caret is (frm_pvq_navigation.cpp), the layout as the
+  // window grows (frm_pvq_layout.cpp), the car names offered
+  // (frm_pvq_car_names.cpp).
+  void buildKeys();
+  void buildTips();
+  void buildNavigation();
+  void buildLayout();
+  void buildCarNames();
+  // Find, go to row and wrapping in the table text's context menu.
+  void addTableTextActions(QMenu* menu);
   // The load itself; a version the history could not keep is reported
   // only once it has ended.
   void loadCar(QString* historyProblem);
@@ -105,4 +130,6 @@ class frmPVQ : public QWidget {
   std::unique_ptr<pvq::Dialogs> dialogs_;
   // Colours txtPVQ; owned by it.
   pvq::TableHighlighter* highlighter_ = nullptr;
+  pvq::WindowLayout* layout_ = nullptr;
+  pvq::CarNameList* carNames_ = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "app/code_page.h"
 #include "app/frm_pvq.h"
+#include "app/remembered_prefix.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
 #include "table/table_parser.h"
@@ -121,7 +122,9 @@ void frmPVQ::loadCar(QString* historyProblem) {
   const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   txtPVQ->setTableText(fromBytes(text));
   if (!store_.writeBackup(carName, bytes, &error)) return fail(error);
-  txtPrefix->setText(dialogs_->askText(kPrefixPrompt));
+  const QString prefix = dialogs_->askText(kPrefixPrompt, pvq::rememberedPrefix());
+  txtPrefix->setText(prefix);
+  pvq::rememberPrefix(prefix);
   // The box holds these very bytes, so they are parsed as they are rather
   // than read back out of it.
   if (!listboxfiller(text, &error)) return fail(error);
@@ -232,6 +235,7 @@ void frmPVQ::cmdWrite_Click() {
   // new text once.
   highlighter_->markAppendedRows(txtPVQ->documentPosition(static_cast<qsizetype>(
       pvq::rowTextOffset(List1, List1.rowCount() - report.appendedRows, *separator))));
+  pvq::rememberPrefix(txtPrefix->text());
   dialogs_->message(kDone);
 }
 

@@ -1,0 +1,53 @@
+#include "app/window_placement.h"
+
+#include <algorithm>
+
+namespace pvq {
+
+namespace {
+
+// Width of title bar a pointer needs to take hold of.
+constexpr int kGraspableWidth = 100;
+
+QSize framed(QSize client, const QMargins& frame) { return client.grownBy(frame); }
+
+}  // namespace
+
+QMargins assumedFrameMargins() { return QMargins(8, 40, 8, 8); }
+
+QSize fitSize(QSize wanted, const QRect& area, const QMargins& frame) {
+  const QSize room = area.size().shrunkBy(frame);
+  return wanted.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+QRect centred(QSize client, const QRect& area, const QMargins& frame) {
+  const QSize outer = framed(client, frame);
+  const int left = area.left() + std::max(0, (area.width() - outer.width()) / 2);
+  const int top = area.top() + std::max(0, (area.height() - outer.height()) / 2);
+  return QRect(QPoint(left + frame.left(), top + frame.top()), client);
+}
+
+std::optional<QRect> areaHoldingTitleBar(const QRect& client, const QMargins& frame,
+                                         const QList<QRect>& areas) {
+  // Without a frame (a test's screen) the client's top row stands in.
+  const int titleHeight = std::max(frame.top(), 1);
+  const QRect title(client.left() - frame.left(), client.top() - titleHeight,
+                    client.width() + frame.left() + frame.right(), titleHeight);
+  const int graspable = std::min(kGraspableWidth, title.width());
+  for (const QRect& area : areas) {
+    const QRect shown = area.intersected(title);
+    // The whole height of the bar, so that no part of it is above a screen.
+    if (shown.width() >= graspable && shown.height() == title.height()) return area;
+  }
+  return std::nullopt;
+}
+
+QRect restoredGeometry(const QRect& remembered, QSize minimum, const QList<QRect>& areas,
+                       const QRect& fallback, const QMargins& frame) {
+  const QSize size = remembered.size().expandedTo(minimum);
+  if (const std::optional<QRect> area = areaHoldingTitleBar(remembered, frame, areas))
+    return QRect(remembered.topLeft(), fitSize(size, *area, frame).expandedTo(minimum));
+  return centred(fitSize(size, fallback, frame).expandedTo(minimum), fallback, frame);
+}
+
+}  // namespace pvq
