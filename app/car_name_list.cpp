@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QListView>
 #include <QStringListModel>
 #include <QThreadPool>
 #include <QTimer>
@@ -54,6 +55,14 @@ QCompleter* CarNameList::makeCompleter(QObject* parent) const {
   completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
   completer->setCompletionMode(QCompleter::PopupCompletion);
   completer->setMaxVisibleItems(12);
+  // Every name is one line: the list need not measure thousands of them.
+  auto* popup = new QListView;
+  popup->setUniformItemSizes(true);
+  popup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  popup->setSelectionBehavior(QAbstractItemView::SelectRows);
+  popup->setSelectionMode(QAbstractItemView::SingleSelection);
+  completer->setPopup(popup);
   return completer;
 }
 

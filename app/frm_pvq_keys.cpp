@@ -1,19 +1,33 @@
 // Keys that act: Enter in the boxes beside the buttons, Ctrl+S, and the
 // removal of a colour added by mistake.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/frm_pvq.h"
 
 void frmPVQ::buildKeys() {
   // Each as its button, which keeps its own behaviour.
-  connect(txtCar, &QLineEdit::returnPressed, cmdLoad, &QPushButton::click);
+  connect(txtCar, &QLineEdit::returnPressed, this, [this] {
+    // Enter on the list of car names takes the name shown, then loads it;
+    // the list has its say first, so that the load comes last, resets the
+    // car name's change flag and asks its question with no list open.
+    QCompleter* names = txtCar->completer();
+    if (names && names->popup()->isVisible()) {
+      names->popup()->hide();
+      QTimer::singleShot(0, cmdLoad, &QPushButton::click);
+    } else {
+      cmdLoad->click();
+    }
+  });
   connect(txtColor, &QLineEdit::returnPressed, cmdColor, &QPushButton::click);
   // A disabled Change is not clicked.
   connect(txtNeighbor, &QLineEdit::returnPressed, cmdAdd, &QPushButton::click);

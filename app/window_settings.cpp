@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
-#include <QWindow>
 
 #include "app/app_settings.h"
 #include "app/window_placement.h"
@@ -15,12 +15,24 @@ namespace {
 
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kMaximised = QStringLiteral("window/maximised");
+// The frame the window system drew: where the title bar was, which the
+// client area's place alone does not say.
+const QString kFrame = QStringLiteral("window/frame");
 
 QMargins frameMargins(const QWidget& window) {
-  const QWindow* handle = window.windowHandle();
-  if (handle && handle->isVisible() && !handle->frameMargins().isNull())
-    return handle->frameMargins();
-  return assumedFrameMargins();
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+QVariantList asList(const QMargins& m) { return {m.left(), m.top(), m.right(), m.bottom()}; }
+
+QMargins rememberedFrame(const QVariant& value) {
+  const QVariantList list = value.toList();
+  if (list.size() != 4) return assumedFrameMargins();
+  const QMargins frame(list[0].toInt(), list[1].toInt(), list[2].toInt(), list[3].toInt());
+  return frame.isNull() ? assumedFrameMargins() : frame;
 }
 
 }  // namespace
@@ -33,6 +45,8 @@ void remember(const QWidget& window) {
   const auto settings = openSettings();
   if (normal.isValid()) settings->setValue(kGeometry, normal);
   settings->setValue(kMaximised, maximised);
+  const QMargins frame = frameMargins(window);
+  if (!frame.isNull()) settings->setValue(kFrame, asList(frame));
 }
 
 void restore(QWidget& window) {
@@ -43,8 +57,8 @@ void restore(QWidget& window) {
     for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect fallback = primary ? primary->availableGeometry() : remembered;
-    window.setGeometry(
-        restoredGeometry(remembered, window.minimumSize(), areas, fallback, frameMargins(window)));
+    window.setGeometry(restoredGeometry(remembered, window.minimumSize(), areas, fallback,
+                                        rememberedFrame(settings->value(kFrame))));
   }
   if (settings->value(kMaximised, false).toBool())
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
