@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/find_bar.h"
 #include "app/testing/window_test_fixture.h"
 
 class CarNameListTest : public WindowTestFixture {
@@ -91,6 +92,27 @@ class CarNameListTest : public WindowTestFixture {
     // The load came last: the name is the loaded one.
     QCOMPARE(window_->carNameChanged, qint16(0));
 
+    stopWindow();
+  }
+
+  // Ctrl+F with the names offered: the list closes and the keys typed
+  // next go to the find bar.
+  void findWhileNamesAreOffered() {
+    QVERIFY(startWindow());
+    QVERIFY(make("zkroadster012.pvq"));
+    auto* carNames = window_->findChild<pvq::CarNameList*>();
+    QTRY_COMPARE(carNames->names(), QStringList{"zkroadster012"});
+    window_->txtCar->setFocus();
+    typeInto(window_->txtCar, "zk");
+    QCompleter* completer = window_->txtCar->completer();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!completer->popup()->isVisible());
+    QVERIFY(window_->findBar->isVisible());
+    QCOMPARE(QApplication::focusWidget(), window_->findBar->field());
+    QTest::keyClicks(QApplication::focusWidget(), "body");
+    QCOMPARE(window_->findBar->field()->text(), QStringLiteral("body"));
+    QCOMPARE(window_->txtCar->text(), QStringLiteral("zk"));
     stopWindow();
   }
 

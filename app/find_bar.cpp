@@ -209,6 +209,10 @@ void FindBar::recount() {
   status_->setText(text);
 }
 
+QList<QWidget*> FindBar::focusOrder() const {
+  return {field_, previous_, next_, matchCase_, close_};
+}
+
 QString FindBar::status() const { return status_->text(); }
 
 QString FindBar::caretPlace() const { return place_->text(); }

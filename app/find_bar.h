@@ -42,6 +42,8 @@ class FindBar : public QFrame {
   QCheckBox* matchCase() const { return matchCase_; }
   QToolButton* nextButton() const { return next_; }
   QToolButton* previousButton() const { return previous_; }
+  // The bar's controls that Tab goes through, in order.
+  QList<QWidget*> focusOrder() const;
   // "N of M", "No match" and the like, with a note on wrapping.
   QString status() const;
   // Where the caret stands: "Row 5, cell 3".

@@ -118,6 +118,37 @@ class FindBarTest : public WindowTestFixture {
     QVERIFY(text()->extraSelections().isEmpty());
   }
 
+  void escapeInTheTextClosesTheBar() {
+    QVERIFY(loadRows(5));
+    openAndType("car");
+    text()->setFocus();
+    QTest::keyClick(text(), Qt::Key_Escape);
+    QVERIFY(bar()->isHidden());
+    QCOMPARE(QApplication::focusWidget(), text());
+  }
+
+  // Tab goes through the bar after the text, then on to the car name; the
+  // window's own order is kept.
+  void tabGoesThroughTheBar() {
+    QVERIFY(loadRows(5));
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+    text()->setFocus();
+    QList<QWidget*> visited;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, (QList<QWidget*>{bar()->field(), bar()->previousButton(), bar()->nextButton(),
+                                       bar()->matchCase()}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the close button
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->txtCar);
+    QTest::keyClick(bar()->field(), Qt::Key_Escape);
+    text()->setFocus();
+    QTest::keyClick(text(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->txtCar);
+  }
+
   void findsAsYouTypeFromTheCaret() {
     QVERIFY(loadRows(300));
     QTextCursor cursor(text()->document());

@@ -2,6 +2,7 @@
 // removal of a colour added by mistake.
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCompleter>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -31,8 +32,11 @@ void frmPVQ::buildKeys() {
   connect(txtColor, &QLineEdit::returnPressed, cmdColor, &QPushButton::click);
   // A disabled Change is not clicked.
   connect(txtNeighbor, &QLineEdit::returnPressed, cmdAdd, &QPushButton::click);
-  connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, cmdSave,
-          &QPushButton::click);
+  connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] {
+    // No list of car names stays open over the save's boxes.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    cmdSave->click();
+  });
 
   for (QListWidget* list : {lstCOlors, lstNeighbors}) {
     connect(new QShortcut(QKeySequence::Delete, list, nullptr, nullptr, Qt::WidgetShortcut),

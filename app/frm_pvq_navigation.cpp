@@ -2,6 +2,7 @@
 // go to row, the row and cell under the pointer, and long lines wrapped or
 // not.
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,8 +26,19 @@ const QString kNoRow = QStringLiteral("The text holds no row to go to.");
 
 void frmPVQ::buildNavigation() {
   findBar = new pvq::FindBar(txtPVQ);
+  // Tab goes from the text to the bar, when it is shown, and on to the car
+  // name; a hidden bar is passed over, which leaves the window's order be.
+  QWidget* previous = txtPVQ;
+  for (QWidget* next : findBar->focusOrder()) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
   const auto shortcut = [this](const QKeySequence& keys, auto action) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [action] {
+      // The car names' list would take the next keys meant for the bar.
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      action();
+    });
   };
   shortcut(QKeySequence::Find, [this] { findBar->open(); });
   shortcut(QKeySequence(Qt::Key_F3), [this] { findBar->findNext(); });

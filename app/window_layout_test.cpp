@@ -185,7 +185,7 @@ class WindowPlacementTest : public QObject {
     QTest::newRow("on the second screen")
         << QRect(2000, 100, 800, 500) << QRect(2000, 100, 800, 500);
     QTest::newRow("larger than the screen it is on: made to fit")
-        << QRect(1930, 50, 1400, 1200) << QRect(1930, 50, 1264, 936);
+        << QRect(1930, 50, 1400, 1200) << QRect(1928, 40, 1264, 936);
     QTest::newRow("partly off a screen, its title bar on it: kept")
         << QRect(1700, 300, 800, 500) << QRect(1700, 300, 800, 500);
     QTest::newRow("a screen since unplugged: centred on the first")

@@ -45,8 +45,19 @@ std::optional<QRect> areaHoldingTitleBar(const QRect& client, const QMargins& fr
 QRect restoredGeometry(const QRect& remembered, QSize minimum, const QList<QRect>& areas,
                        const QRect& fallback, const QMargins& frame) {
   const QSize size = remembered.size().expandedTo(minimum);
-  if (const std::optional<QRect> area = areaHoldingTitleBar(remembered, frame, areas))
-    return QRect(remembered.topLeft(), fitSize(size, *area, frame).expandedTo(minimum));
+  if (const std::optional<QRect> area = areaHoldingTitleBar(remembered, frame, areas)) {
+    const QSize fitted = fitSize(size, *area, frame).expandedTo(minimum);
+    if (fitted == size) return QRect(remembered.topLeft(), size);
+    // Made smaller for a smaller screen (or a larger scale): it goes where
+    // the whole of it is on that screen.
+    QRect placed(remembered.topLeft(), fitted);
+    const QRect outer = placed.marginsAdded(frame);
+    placed.translate(std::min(0, area->right() - outer.right()),
+                     std::min(0, area->bottom() - outer.bottom()));
+    placed.moveTopLeft(QPoint(std::max(placed.left(), area->left() + frame.left()),
+                              std::max(placed.top(), area->top() + frame.top())));
+    return placed;
+  }
   return centred(fitSize(size, fallback, frame).expandedTo(minimum), fallback, frame);
 }
 

@@ -30,10 +30,11 @@ QRect centred(QSize client, const QRect& area, const QMargins& frame);
 std::optional<QRect> areaHoldingTitleBar(const QRect& client, const QMargins& frame,
                                          const QList<QRect>& areas);
 
-// Where a window remembered at `remembered` opens now: there, as large as
-// the area showing its title bar allows and no smaller than `minimum`; or,
-// when no screen shows its title bar any more (a screen unplugged, the
-// desktop made smaller), at that size centred in `fallback`.
+// Where a window remembered at `remembered` opens now: there, no smaller
+// than `minimum`, when the area showing its title bar holds it; made as
+// large as that area allows and moved into it when it does not; or, when
+// no screen shows its title bar any more (a screen unplugged, the desktop
+// made smaller), at that size centred in `fallback`.
 QRect restoredGeometry(const QRect& remembered, QSize minimum, const QList<QRect>& areas,
                        const QRect& fallback, const QMargins& frame);
 
