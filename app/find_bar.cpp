@@ -71,6 +71,8 @@ FindBar::FindBar(TableTextEdit* edit)
   place_->setObjectName(QStringLiteral("caretPlace"));
   place_->setToolTip(QStringLiteral("The row and cell the caret is in"));
   place_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  status_->setTextFormat(Qt::PlainText);
+  place_->setTextFormat(Qt::PlainText);
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(3, 2, 3, 2);

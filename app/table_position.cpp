@@ -10,6 +10,13 @@ namespace pvq {
 namespace {
 
 constexpr int kCellsPerRow = 12;
+// A name is shown whole up to this many characters; a tooltip of a cell of
+// megabytes would not fit on any screen.
+constexpr qsizetype kLongestName = 80;
+
+QString shortened(const QString& name) {
+  return name.size() <= kLongestName ? name : name.left(kLongestName - 1) + u'\u2026';
+}
 
 // The block that begins the line `block` is part of, and the line's number
 // (from 1).
@@ -145,7 +152,7 @@ QString describePlace(const TablePlace& place, bool rowsAreLines) {
                      (place.lastRow ? QString()
                                     : QStringLiteral(": every later row is read shifted"));
       } else {
-        lines << QStringLiteral("Name (cell 0): %1").arg(place.name);
+        lines << QStringLiteral("Name (cell 0): %1").arg(shortened(place.name));
       }
       if (place.lineEndMissing && place.cell >= place.cells && place.cells > 0)
         lines << QStringLiteral("The text after the last comma is no cell");

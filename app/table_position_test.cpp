@@ -192,6 +192,12 @@ class TablePositionTest : public QObject {
         << "Row 1, cell 0\nThis row has 2 of its 12 cells, and no line end";
     QTest::newRow("text and no separator at all")
         << "ntail" << 2 << true << "Row 1, no cell\nNo cell: no separator follows this text";
+    QTest::newRow("a name too long for a tooltip")
+        << "n" + row(QString(200, u'x')) << 1 << true
+        << "Row 1, cell 0\nName (cell 0): " + QString(79, u'x') + u'\u2026';
+    QTest::newRow("a name too long for a tooltip")
+        << "n" + row(QString(200, u'x')) << 1 << true
+        << "Row 1, cell 0\nName (cell 0): " + QString(79, u'x') + u'\u2026';
     QTest::newRow("the leading character")
         << "n" + twelve << 0 << true
         << "Leading character\nThe text's first character, part of no cell";
