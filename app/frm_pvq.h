@@ -22,7 +22,6 @@ class CarNameList;
 class FindBar;
 class TableHighlighter;
 class TableTextEdit;
-class WindowLayout;
 }  // namespace pvq
 
 // The one window: the car bar, the table text, the colour and neighbourhood
@@ -130,6 +129,5 @@ class frmPVQ : public QWidget {
   std::unique_ptr<pvq::Dialogs> dialogs_;
   // Colours txtPVQ; owned by it.
   pvq::TableHighlighter* highlighter_ = nullptr;
-  pvq::WindowLayout* layout_ = nullptr;
   pvq::CarNameList* carNames_ = nullptr;
 };
