@@ -3,6 +3,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QListView>
@@ -47,6 +48,13 @@ void CarNameList::refresh() {
   if (!watcher_->directories().isEmpty()) return;
   watch();
   read();
+}
+
+void CarNameList::refreshOnFocusOf(QWidget* box) { box->installEventFilter(this); }
+
+bool CarNameList::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) refresh();
+  return QObject::eventFilter(watched, event);
 }
 
 QCompleter* CarNameList::makeCompleter(QObject* parent) const {

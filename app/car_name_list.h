@@ -9,6 +9,7 @@ class QCompleter;
 class QFileSystemWatcher;
 class QStringListModel;
 class QTimer;
+class QWidget;
 
 namespace pvq {
 
@@ -33,6 +34,8 @@ class CarNameList : public QObject {
   // Reads the folder again unless the system tells of its changes: for a
   // folder that did not exist yet, or could not be watched.
   void refresh();
+  // Refreshes each time `box` takes the focus.
+  void refreshOnFocusOf(QWidget* box);
 
   // The names of the car files in `folder`, sorted ignoring case.
   static QStringList readFolder(const QString& folder);
@@ -45,6 +48,7 @@ class CarNameList : public QObject {
   void watch();
   void read();
   void take(const QStringList& names);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QString folder_;
   QStringListModel* model_;

@@ -39,6 +39,7 @@ QToolButton* toolButton(Qt::ArrowType arrow, const QString& tip, QWidget* parent
 FindBar::FindBar(TableTextEdit* edit)
     : QFrame(edit),
       edit_(edit),
+      lines_(edit->viewport()),
       search_(edit),
       field_(new QLineEdit(this)),
       previous_(
@@ -88,7 +89,7 @@ FindBar::FindBar(TableTextEdit* edit)
   grid->setColumnStretch(0, 1);
 
   hide();
-  edit->viewport()->installEventFilter(this);
+  lines_->installEventFilter(this);
   field_->installEventFilter(this);
 
   connect(field_, &QLineEdit::textChanged, this, [this] { search(origin_, true); });
@@ -270,9 +271,10 @@ void FindBar::placeOverText() {
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
   // The lines' area changes with the box's size and with its scroll bars.
-  if (watched == edit_->viewport() && event->type() == QEvent::Resize && isVisible()) {
+  // The type first: events come here while the box is being destroyed.
+  if (event->type() == QEvent::Resize && watched == lines_ && isVisible()) {
     placeOverText();
-  } else if (watched == field_ && event->type() == QEvent::KeyPress) {
+  } else if (event->type() == QEvent::KeyPress && watched == field_) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (key->modifiers() & Qt::ShiftModifier)

@@ -64,6 +64,8 @@ class FindBar : public QFrame {
   std::optional<TableSearch::Match> selectedMatch();
 
   TableTextEdit* edit_;
+  // The box's viewport, where its lines are drawn.
+  QWidget* lines_;
   TableSearch search_;
   QLineEdit* field_;
   QToolButton* previous_;

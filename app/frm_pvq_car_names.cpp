@@ -1,5 +1,4 @@
 // The names of the data folder's car files, offered in the car name box.
-#include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 
@@ -17,7 +16,5 @@ void frmPVQ::buildCarNames() {
   connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
           &frmPVQ::txtCar_Change);
   // A data folder made while the window is open is read once it is there.
-  connect(qApp, &QApplication::focusChanged, carNames_, [this](QWidget*, QWidget* now) {
-    if (now == txtCar) carNames_->refresh();
-  });
+  carNames_->refreshOnFocusOf(txtCar);
 }
