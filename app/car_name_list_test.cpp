@@ -37,10 +37,13 @@ class CarNameListTest : public WindowTestFixture {
     QTest::newRow("backups and other files are no cars")
         << QStringList{"car.BAK", "car.pvq", "notes.txt", "pvq", ".pvq", "car.pvq.tmp"}
         << QStringList{"car"};
+#ifndef Q_OS_WIN
+    // Files Windows cannot have.
     QTest::newRow("names that cannot name a car are left out")
         << QStringList{"con.pvq", "a b.pvq"} << QStringList{"a b"};
     QTest::newRow("two casings of one car are both offered")
         << QStringList{"car.pvq", "CAR.pvq"} << QStringList{"car", "CAR"};
+#endif
   }
   void readFolder() {
     QFETCH(QStringList, files);

@@ -3,6 +3,7 @@
 // of 640 x 512. It opens whole on the screen, the table text's frame
 // giving up the width that is missing.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -71,8 +72,13 @@ int main(int argc, char* argv[]) {
                    "logicalBaseDpi": 96, "dpr": 1.0}]})") < 0)
     return 1;
   config.close();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+  // By a name of its own: the platform's arguments are parted at colons,
+  // which a Windows path has after its drive.
+  const QString workingFolder = QDir::currentPath();
+  if (!QDir::setCurrent(dir.path())) return 1;
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
   QApplication app(argc, argv);
+  QDir::setCurrent(workingFolder);
   WindowFitTest test;
   return QTest::qExec(&test, argc, argv);
 }
