@@ -190,8 +190,10 @@ class WindowPlacementTest : public QObject {
         << QRect(1700, 300, 800, 500) << QRect(1700, 300, 800, 500);
     QTest::newRow("a screen since unplugged: centred on the first")
         << QRect(3500, 100, 800, 500) << QRect(560, 286, 800, 500);
-    QTest::newRow("its title bar above every screen")
-        << QRect(100, 10, 800, 500) << QRect(560, 286, 800, 500);
+    QTest::newRow("its title bar above every screen but for a sliver")
+        << QRect(100, 5, 800, 500) << QRect(560, 286, 800, 500);
+    QTest::newRow("its title bar partly above the screen: kept")
+        << QRect(100, 30, 800, 500) << QRect(100, 30, 800, 500);
     QTest::newRow("smaller than the window can be")
         << QRect(100, 100, 300, 200) << QRect(100, 100, 680, 393);
   }

@@ -6,8 +6,9 @@ namespace pvq {
 
 namespace {
 
-// Width of title bar a pointer needs to take hold of.
+// Title bar a pointer needs to take hold of.
 constexpr int kGraspableWidth = 100;
+constexpr int kGraspableHeight = 10;
 
 QSize framed(QSize client, const QMargins& frame) { return client.grownBy(frame); }
 
@@ -34,10 +35,10 @@ std::optional<QRect> areaHoldingTitleBar(const QRect& client, const QMargins& fr
   const QRect title(client.left() - frame.left(), client.top() - titleHeight,
                     client.width() + frame.left() + frame.right(), titleHeight);
   const int graspable = std::min(kGraspableWidth, title.width());
+  const int tall = std::min(kGraspableHeight, titleHeight);
   for (const QRect& area : areas) {
     const QRect shown = area.intersected(title);
-    // The whole height of the bar, so that no part of it is above a screen.
-    if (shown.width() >= graspable && shown.height() == title.height()) return area;
+    if (shown.width() >= graspable && shown.height() >= tall) return area;
   }
   return std::nullopt;
 }

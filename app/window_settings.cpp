@@ -52,16 +52,26 @@ void remember(const QWidget& window) {
 void restore(QWidget& window) {
   const auto settings = openSettings();
   const QRect remembered = settings->value(kGeometry).toRect();
+  const bool maximised = settings->value(kMaximised, false).toBool();
   if (remembered.isValid()) {
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect fallback = primary ? primary->availableGeometry() : remembered;
-    window.setGeometry(restoredGeometry(remembered, window.minimumSize(), areas, fallback,
-                                        rememberedFrame(settings->value(kFrame))));
+    const QMargins frame = rememberedFrame(settings->value(kFrame));
+    const QRect placed = restoredGeometry(remembered, window.minimumSize(), areas, fallback, frame);
+    if (maximised) {
+      // What it goes back to from maximised.
+      window.setGeometry(placed);
+    } else {
+      // Placed by its frame, as the window system places windows: a frame
+      // of another size than the one remembered then moves only the
+      // client area, never the title bar.
+      window.resize(placed.size());
+      window.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+    }
   }
-  if (settings->value(kMaximised, false).toBool())
-    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+  if (maximised) window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace pvq::WindowSettings
