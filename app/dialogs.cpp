@@ -68,12 +68,13 @@ Dialogs::UnsavedChoice QtDialogs::askSaveDiscardCancel(const QString& text,
   }
 }
 
-QString QtDialogs::askText(const QString& prompt) {
+QString QtDialogs::askText(const QString& prompt, const QString& initial) {
   QInputDialog dialog(parent_);
   dialog.setWindowTitle(kApplicationTitle);
   dialog.setLabelText(prompt);
-  dialog.setTextValue(QString());
   dialog.setInputMode(QInputDialog::TextInput);
+  // The box selects its text as it opens.
+  dialog.setTextValue(initial);
   return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
@@ -83,6 +84,18 @@ std::optional<QString> QtDialogs::chooseEarlierVersion(const CarHistory& history
   EarlierVersionsDialog dialog(history, carName, rowSeparator, parent_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.chosenText();
+}
+
+std::optional<int> QtDialogs::askNumber(const QString& prompt, int initial, int minimum,
+                                        int maximum) {
+  QInputDialog dialog(parent_);
+  dialog.setWindowTitle(kApplicationTitle);
+  dialog.setLabelText(prompt);
+  dialog.setInputMode(QInputDialog::IntInput);
+  dialog.setIntRange(minimum, maximum);
+  dialog.setIntValue(initial);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.intValue();
 }
 
 }  // namespace pvq

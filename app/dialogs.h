@@ -28,8 +28,13 @@ class Dialogs {
   // (Escape). `details` is the box's second line.
   enum class UnsavedChoice { Save, Discard, Cancel };
   virtual UnsavedChoice askSaveDiscardCancel(const QString& text, const QString& details) = 0;
-  // An input box with an empty answer; the empty string when cancelled.
-  virtual QString askText(const QString& prompt) = 0;
+  // An input box whose answer starts as `initial`, selected, so that typing
+  // replaces it and Enter keeps it; the empty string when cancelled.
+  virtual QString askText(const QString& prompt, const QString& initial = {}) = 0;
+  // An input box for a whole number from `minimum` to `maximum`, starting
+  // at `initial`; nothing when cancelled.
+  virtual std::optional<int> askNumber(const QString& prompt, int initial, int minimum,
+                                       int maximum) = 0;
   // The car's kept versions to pick one from (EarlierVersionsDialog), with
   // the rows counted and coloured by `rowSeparator` (real CR and LF): the
   // text of the version put in the text box, or nothing when none was.
@@ -45,7 +50,9 @@ class QtDialogs : public Dialogs {
   bool askYesNo(const QString& text) override;
   bool askYesNoDefaultNo(const QString& text, const QString& details) override;
   UnsavedChoice askSaveDiscardCancel(const QString& text, const QString& details) override;
-  QString askText(const QString& prompt) override;
+  QString askText(const QString& prompt, const QString& initial = {}) override;
+  std::optional<int> askNumber(const QString& prompt, int initial, int minimum,
+                               int maximum) override;
   std::optional<QString> chooseEarlierVersion(const CarHistory& history, const QString& carName,
                                               const QString& rowSeparator) override;
 

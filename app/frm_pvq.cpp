@@ -75,13 +75,19 @@ QListWidget* listBox(const QString& accessibleName, QWidget* parent) {
 
 frmPVQ::frmPVQ(pvq::CarStore store, std::unique_ptr<pvq::Dialogs> dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       store_(std::move(store)),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<pvq::QtDialogs>(this)) {
   setObjectName(QStringLiteral("frmPVQ"));
   setWindowTitle(QStringLiteral("Multi-Color PVQ Rorir"));
-  setFixedSize(10200 / kTwipsPerPixel, 5895 / kTwipsPerPixel);
+  // The size the controls are placed for; the layout grows them from there.
+  resize(10200 / kTwipsPerPixel, 5895 / kTwipsPerPixel);
   buildControls();
+  buildKeys();
+  buildTips();
+  buildNavigation();
+  buildLayout();
+  buildCarNames();
 }
 
 frmPVQ::~frmPVQ() = default;

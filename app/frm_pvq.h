@@ -21,6 +21,8 @@ class QMenu;
 class QPushButton;
 
 namespace pvq {
+class CarNameList;
+class FindBar;
 class TableHighlighter;
 class TableTextEdit;
 }  // namespace pvq
@@ -73,6 +75,16 @@ class frmPVQ : public QWidget {
   // table text; the car file is untouched until a save.
   void showEarlierVersions();
 
+  // Finds text in the table text (Ctrl+F, F3).
+  pvq::FindBar* findBar = nullptr;
+  // Asks for a row and puts the caret at its start (Ctrl+G).
+  void goToRow();
+  // Removes the colour selected in `list` (lstCOlors or lstNeighbors)
+  // together with its neighbourhood code.
+  void removeSelectedColour(QListWidget* list);
+  // Long lines of the table text wrap at the box's width, or scroll.
+  void setWrapLongLines(bool wrap);
+
   // Whether the table text differs from the car file's bytes as the last
   // load put them in the box or the last save wrote them (before any load:
   // whether it holds anything).
@@ -97,12 +109,27 @@ class frmPVQ : public QWidget {
   void buildControls();
   // Save's work after its question; true when the car file was written.
   bool saveCar();
+  // Whether the window may close: nothing unsaved, or the user saved it or
+  // let it go.
+  bool mayClose();
   // Keeps the table text in the history of the car it belongs to, as text
   // that was never saved, before it is thrown away. Silent: the text goes
   // anyway.
   void keepUnsavedText();
   // What Undo and Redo of a Generate File show besides the text.
   void generateStepShown(bool inEffect, qsizetype appendedFrom);
+  // What makes the window quick to work in, each in a file of its own:
+  // keys (frm_pvq_keys.cpp), tooltips (frm_pvq_tips.cpp), find, go to row
+  // and where the caret is (frm_pvq_navigation.cpp), the layout as the
+  // window grows (frm_pvq_layout.cpp), the car names offered
+  // (frm_pvq_car_names.cpp).
+  void buildKeys();
+  void buildTips();
+  void buildNavigation();
+  void buildLayout();
+  void buildCarNames();
+  // Find, go to row and wrapping in the table text's context menu.
+  void addTableTextActions(QMenu* menu);
   // The load itself; a version the history could not keep is reported
   // only once it has ended.
   void loadCar(QString* historyProblem);
@@ -139,4 +166,5 @@ class frmPVQ : public QWidget {
   std::unique_ptr<pvq::Dialogs> dialogs_;
   // Colours txtPVQ; owned by it.
   pvq::TableHighlighter* highlighter_ = nullptr;
+  pvq::CarNameList* carNames_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
+#include "app/remembered_prefix.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
 #include "app/table_undo_step.h"
@@ -131,5 +132,6 @@ void frmPVQ::cmdWrite_Click() {
   // Colouring waits for the event loop, so marking now still colours the
   // new text once.
   highlighter_->markAppendedRows(txtPVQ->documentPosition(appendedFrom));
+  pvq::rememberPrefix(txtPrefix->text());
   dialogs_->message(kDone, doneDetails(report));
 }

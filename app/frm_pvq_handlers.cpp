@@ -10,6 +10,7 @@
 
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
+#include "app/remembered_prefix.h"
 #include "app/shown_line_ends.h"
 #include "app/table_highlighter.h"
 #include "app/table_text_edit.h"
@@ -83,7 +84,9 @@ void frmPVQ::loadCar(QString* historyProblem) {
   txtPVQ->setTableText(fromBytes(text));
   savedBytes_ = bytes;
   if (!store_.writeBackup(carName, bytes, &error)) return fail(error);
-  txtPrefix->setText(dialogs_->askText(kPrefixPrompt));
+  const QString prefix = dialogs_->askText(kPrefixPrompt, pvq::rememberedPrefix());
+  txtPrefix->setText(prefix);
+  pvq::rememberPrefix(prefix);
   // The box holds these very bytes, so they are parsed as they are rather
   // than read back out of it.
   if (!listboxfiller(text, &error)) return fail(error);

@@ -23,6 +23,7 @@ QMenu* frmPVQ::tableTextMenu() {
   QList<pvq::CarVersion> versions;
   earlier->setEnabled(history && history->versions(&versions, nullptr) && !versions.isEmpty());
   connect(earlier, &QAction::triggered, this, &frmPVQ::showEarlierVersions);
+  addTableTextActions(menu);
   return menu;
 }
 

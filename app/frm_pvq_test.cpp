@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,9 +124,11 @@ class FrmPvqTest : public WindowTestFixture {
   void initialWindow() {
     QCOMPARE(window_->windowTitle(), QStringLiteral("Multi-Color PVQ Rorir"));
     QCOMPARE(window_->size(), QSize(680, 393));
-    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    // It grows and maximises, and is never smaller than its controls' size.
+    QCOMPARE(window_->minimumSize(), QSize(680, 393));
+    QCOMPARE(window_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QVERIFY(!(window_->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(window_->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(QApplication::focusWidget(), window_->cmdColor);
     QCOMPARE(window_->carNameChanged, qint16(0));
@@ -698,29 +701,81 @@ class FrmPvqTest : public WindowTestFixture {
   }
 
   void realInputBox_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("typed");  // keys typed into the box as it opens
     QTest::addColumn<bool>("accept");
-    QTest::newRow("OK gives the answer") << true;
-    QTest::newRow("Cancel gives empty text") << false;
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK gives the answer") << ""
+                                         << "ABCDE" << true << "ABCDE";
+    QTest::newRow("Cancel gives empty text") << ""
+                                             << "ABCDE" << false << "";
+    QTest::newRow("typing replaces the initial answer") << "PF"
+                                                        << "QQ" << true << "QQ";
+    QTest::newRow("OK keeps the initial answer") << "PF"
+                                                 << "" << true << "PF";
+    QTest::newRow("Cancel of an initial answer gives empty text") << "PF"
+                                                                  << "" << false << "";
   }
   void realInputBox() {
+    QFETCH(QString, initial);
+    QFETCH(QString, typed);
     QFETCH(bool, accept);
+    QFETCH(QString, answer);
     pvq::QtDialogs dialogs(window_.get());
     bool shown = false;
-    QString title, initial, label;
+    QString title, shownInitial, selected, label;
     whenShown<QInputDialog>([&](QInputDialog* box) {
       shown = true;
       title = box->windowTitle();
-      initial = box->textValue();
+      shownInitial = box->textValue();
       label = box->labelText();
-      box->setTextValue("ABCDE");
+      auto* field = box->findChild<QLineEdit*>();
+      if (!field) return;
+      selected = field->selectedText();
+      QTest::keyClicks(field, typed);
       accept ? box->accept() : box->reject();
     });
-    const QString answer = dialogs.askText(kPrefixPrompt);
+    QCOMPARE(dialogs.askText(kPrefixPrompt, initial), answer);
     QVERIFY(shown);
-    QCOMPARE(answer, accept ? QStringLiteral("ABCDE") : QString());
     QCOMPARE(title, QStringLiteral("PVQ Rorir"));
-    QCOMPARE(initial, QString());
+    QCOMPARE(shownInitial, initial);
+    QCOMPARE(selected, initial);
     QCOMPARE(label, kPrefixPrompt);
+  }
+
+  void realNumberBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("answer");  // -1: none
+    QTest::newRow("OK keeps the initial number") << "" << true << 7;
+    QTest::newRow("a number typed") << "12" << true << 12;
+    QTest::newRow("a digit that would pass the largest is not taken") << "99" << true << 9;
+    QTest::newRow("Cancel gives nothing") << "12" << false << -1;
+  }
+  void realNumberBox() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accept);
+    QFETCH(int, answer);
+    pvq::QtDialogs dialogs(window_.get());
+    bool shown = false;
+    QString title, label;
+    whenShown<QInputDialog>([&](QInputDialog* box) {
+      shown = true;
+      title = box->windowTitle();
+      label = box->labelText();
+      auto* spin = box->findChild<QSpinBox*>();
+      if (!spin) return;
+      if (!typed.isEmpty()) {
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+      }
+      accept ? box->accept() : box->reject();
+    });
+    const std::optional<int> got = dialogs.askNumber("Go to row (1 to 20):", 7, 1, 20);
+    QVERIFY(shown);
+    QCOMPARE(got.value_or(-1), answer);
+    QCOMPARE(title, QStringLiteral("PVQ Rorir"));
+    QCOMPARE(label, QStringLiteral("Go to row (1 to 20):"));
   }
 };
 

@@ -7,6 +7,7 @@
 #include "app/frm_pvq.h"
 #include "app/frm_pvq_texts.h"
 #include "app/table_text_edit.h"
+#include "app/window_settings.h"
 #include "codepage/code_page.h"
 
 using namespace pvq::window_texts;
@@ -30,18 +31,22 @@ void frmPVQ::keepUnsavedText() {
 }
 
 void frmPVQ::closeEvent(QCloseEvent* event) {
-  if (!hasUnsavedText()) return event->accept();
+  if (!mayClose()) return event->ignore();
+  // Where the window stood, for the next start.
+  pvq::WindowSettings::remember(*this);
+  event->accept();
+}
+
+bool frmPVQ::mayClose() {
+  if (!hasUnsavedText()) return true;
   switch (dialogs_->askSaveDiscardCancel(kUnsavedOnClose, kUnsavedOnCloseDetails)) {
     case pvq::Dialogs::UnsavedChoice::Save:
-      if (saveCar())
-        event->accept();
-      else
-        event->ignore();
-      return;
+      return saveCar();
     case pvq::Dialogs::UnsavedChoice::Discard:
       keepUnsavedText();
-      return event->accept();
+      return true;
     case pvq::Dialogs::UnsavedChoice::Cancel:
-      return event->ignore();
+      break;
   }
+  return false;
 }

@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include "app/app_icon.h"
+#include "app/app_settings.h"
 #include "app/frm_pvq.h"
+#include "app/window_settings.h"
 #include "store/application_name.h"
 #include "store/car_paths.h"
 #include "store/car_store.h"
@@ -31,7 +34,18 @@ int main(int argc, char* argv[]) {
   // The application's name, set above, names the history's folder.
   pvq::CarStore store(pvq::hostDataDirectory(QProcessEnvironment::systemEnvironment()),
                       pvq::VersionHistory(pvq::VersionHistory::defaultRoot()));
+  // The Windows zip keeps its settings in its own folder.
+#ifdef Q_OS_WIN
+  constexpr bool kPortable = true;
+#else
+  constexpr bool kPortable = false;
+#endif
+  pvq::useSettingsFile(pvq::chooseSettingsFile(
+      QCoreApplication::applicationDirPath(),
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), kPortable));
   frmPVQ window(std::move(store));
+  pvq::WindowSettings::restore(window);
+  // The window remembers its place itself as it closes.
   window.show();
   return QApplication::exec();
 }

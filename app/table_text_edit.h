@@ -46,9 +46,13 @@ class TableTextEdit : public QPlainTextEdit {
   qsizetype textOffset(int position) const;
   // Whether `block` continues the line of the block before it.
   static bool continuesLine(const QTextBlock& block);
+  // False while no block continues a line, so that every block is a line.
+  bool mayHoldCuts() const { return mayHoldCuts_; }
 
   // The first line in view; the highlighting colours the lines around it.
   using QPlainTextEdit::firstVisibleBlock;
+  // Room kept free below the lines, for a bar laid over the box's bottom.
+  void setBottomMargin(int pixels) { setViewportMargins(0, 0, 0, pixels); }
 
  signals:
   // The user changed the text (typing, deleting, pasting, dropping, undo);

@@ -16,11 +16,11 @@
 #include <functional>
 #include <vector>
 
-#include "bench/median_time.h"
 #include "app/earlier_versions_dialog.h"
 #include "app/frm_pvq.h"
 #include "app/table_text_edit.h"
 #include "app/testing/fake_dialogs.h"
+#include "bench/median_time.h"
 #include "store/version_history.h"
 
 using pvq::bench::medianMs;
@@ -33,8 +33,8 @@ QByteArray carFile(int rows, int variant) {
   QByteArray text = "n";
   for (int r = 0; r < rows; ++r) {
     const QByteArray name = "zkroadster012part" + QByteArray::number(r);
-    text += name + ",XY" + QByteArray::number(variant) + ",12.5,0.75,3,1,100," + name +
-            "link,0,1,2,\n";
+    text +=
+        name + ",XY" + QByteArray::number(variant) + ",12.5,0.75,3,1,100," + name + "link,0,1,2,\n";
   }
   return text;
 }
@@ -96,11 +96,12 @@ int main(int argc, char* argv[]) {
   QList<pvq::CarVersion> versions;
   history.versions(&versions, nullptr);
 
-  const double open = medianMs([] {}, [&] {
-    pvq::EarlierVersionsDialog dialog(history, "full", "\n");
-    dialog.show();
-    QApplication::processEvents();
-  });
+  const double open = medianMs([] {},
+                               [&] {
+                                 pvq::EarlierVersionsDialog dialog(history, "full", "\n");
+                                 dialog.show();
+                                 QApplication::processEvents();
+                               });
   std::printf("Earlier versions shown, %lld versions: %.1f ms\n",
               static_cast<long long>(versions.size()), open);
 
@@ -109,11 +110,13 @@ int main(int argc, char* argv[]) {
   QApplication::processEvents();
   auto* list = dialog.findChild<QTreeWidget*>("versionList");
   int selected = 0;
-  const double select = medianMs([] {}, [&] {
-    list->setCurrentItem(list->topLevelItem(++selected));
-    QApplication::processEvents();
-    dialog.findChild<pvq::TableTextEdit*>("versionPreview")->viewport()->repaint();
-  });
+  const double select =
+      medianMs([] {},
+               [&] {
+                 list->setCurrentItem(list->topLevelItem(++selected));
+                 QApplication::processEvents();
+                 dialog.findChild<pvq::TableTextEdit*>("versionPreview")->viewport()->repaint();
+               });
   std::printf("Another version selected and previewed: %.1f ms\n", select);
   return 0;
 }

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTest>
 
+#include "app/table_position.h"
+#include "app/table_text_edit.h"
 #include "app/testing/window_test_fixture.h"
 #include "store/application_name.h"
 #include "store/version_history.h"
@@ -46,6 +49,8 @@ class WindowAgreementTest : public WindowTestFixture {
   void sameBytes_data();
   void sameBytes();
   void historyIsShared();
+  void rowsCountedAlike_data();
+  void rowsCountedAlike();
 };
 
 void WindowAgreementTest::sameBytes_data() {
@@ -180,6 +185,62 @@ void WindowAgreementTest::historyIsShared() {
   QCOMPARE(versions[1].id, fields[0]);
   QCOMPARE(CliProcess::readFile(cli.inData("ab12.pvq")), car("\n"));
 #endif
+}
+
+// The row pvq-rorir-cli check names is the row the window goes to (Ctrl+G)
+// and tells of under the pointer, with as many cells.
+void WindowAgreementTest::rowsCountedAlike_data() {
+  QTest::addColumn<QByteArray>("file");
+  const QByteArray good = row("a", "b", "c", "\n");
+  QTest::newRow("a short row") << "n" + good + good + "x,y\n" + good;
+  QTest::newRow("a long row, CR LF") << "n" + row("a", "b", "c", "\r\n") +
+                                            row("a", "b", "c,d", "\r\n") +
+                                            row("a", "b", "c", "\r\n");
+  QTest::newRow("a stray CR") << "n" + good + "a\rb,1,2,3,4,5,6,7,8,9,10,11\n" + good;
+  QTest::newRow("no final line end") << "n" + good + good.chopped(1);
+  QTest::newRow("an empty line") << "n" + good + "\n" + good;
+}
+
+void WindowAgreementTest::rowsCountedAlike() {
+  QFETCH(QByteArray, file);
+  QVERIFY(startWindow());
+  QVERIFY(writeAll(carFile("ab12"), file));
+  load("ab12", "PF");
+  const CliProcess cli;
+  const CliProcess::Outcome outcome = cli.run({"check", carFile("ab12")});
+  QVERIFY2(outcome.finished, qPrintable(outcome.err));
+
+  // "first short row: row 3, with 2 cells", "stray CRs: 1, the first in row 2"
+  const QRegularExpression oddRow(
+      QStringLiteral("first (short|long) row: row (\\d+), with (\\d+) cells"));
+  const QRegularExpression strayCr(QStringLiteral("stray CRs: \\d+, the first in row (\\d+)"));
+  int rowsNamed = 0;
+  const auto goTo = [&](int row) {
+    dialogs_->numberAnswers.push_back(row);
+    QTest::keyClick(window_.get(), Qt::Key_G, Qt::ControlModifier);
+    return pvq::tablePlaceAt(*window_->txtPVQ, window_->txtPVQ->textCursor().position());
+  };
+  for (const QString& line : outcome.out.split(u'\n')) {
+    if (const QRegularExpressionMatch m = oddRow.match(line); m.hasMatch()) {
+      const pvq::TablePlace place = goTo(m.captured(2).toInt());
+      QCOMPARE(place.row, m.captured(2).toInt());
+      QCOMPARE(place.cells, m.captured(3).toInt());
+      ++rowsNamed;
+    }
+    if (const QRegularExpressionMatch m = strayCr.match(line); m.hasMatch()) {
+      const qsizetype cr = window_->txtPVQ->tableText().indexOf(u'\r');
+      const pvq::TablePlace place =
+          pvq::tablePlaceAt(*window_->txtPVQ, window_->txtPVQ->documentPosition(cr));
+      QCOMPARE(place.row, m.captured(1).toInt());
+      ++rowsNamed;
+    }
+  }
+  QVERIFY2(rowsNamed > 0, qPrintable(outcome.out));
+  // Go to row offers every row the window counts, as check counts lines.
+  goTo(1);
+  QCOMPARE(dialogs_->numberQuestions.back().maximum,
+           int(file.count('\n') + (file.endsWith('\n') ? 0 : 1)));
+  stopWindow();
 }
 
 QTEST_MAIN(WindowAgreementTest)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app/earlier_versions_dialog.h"
@@ -45,8 +47,9 @@ class FakeDialogs : public pvq::Dialogs {
     unsavedChoices.pop_front();
     return answer;
   }
-  QString askText(const QString& prompt) override {
+  QString askText(const QString& prompt, const QString& initial = {}) override {
     prompts.push_back(prompt);
+    promptInitials.push_back(initial);
     if (textAnswers.empty()) return {};
     const QString answer = textAnswers.front();
     textAnswers.pop_front();
@@ -66,6 +69,15 @@ class FakeDialogs : public pvq::Dialogs {
     earlierVersions(&dialog);
     if (dialog.result() != QDialog::Accepted) return std::nullopt;
     return dialog.chosenText();
+  }
+
+  std::optional<int> askNumber(const QString& prompt, int initial, int minimum,
+                               int maximum) override {
+    numberQuestions.push_back({prompt, initial, minimum, maximum});
+    if (numberAnswers.empty()) return std::nullopt;
+    const std::optional<int> answer = numberAnswers.front();
+    numberAnswers.pop_front();
+    return answer;
   }
 
   QStringList messageTexts() const {
@@ -89,4 +101,13 @@ class FakeDialogs : public pvq::Dialogs {
   QStringList prompts;
   std::function<void(pvq::EarlierVersionsDialog*)> earlierVersions;
   QStringList earlierVersionsAsked;  // the car of each
+  // The answer each text box started with, in step with `prompts`.
+  QStringList promptInitials;
+  struct NumberQuestion {
+    QString prompt;
+    int initial, minimum, maximum;
+  };
+  std::vector<NumberQuestion> numberQuestions;
+  // Nothing is a cancel; a cancel when none is left.
+  std::deque<std::optional<int>> numberAnswers;
 };
