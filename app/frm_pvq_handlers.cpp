@@ -26,7 +26,9 @@ std::optional<std::string> frmPVQ::rowSeparator(QString* error) const {
 }
 
 bool frmPVQ::listboxfiller(QString* error) {
-  const auto text = pvq::carBytes(txtPVQ->tableText(), QStringLiteral("The table text"), error);
+  QString reason;
+  const auto text = pvq::carBytes(txtPVQ->tableText(), QStringLiteral("The table text"), &reason);
+  if (!text && error) *error = reason;
   return text && listboxfiller(*text, error);
 }
 
@@ -43,7 +45,8 @@ bool frmPVQ::listboxfiller(std::string_view text, QString* error) {
                           : pvq::parseTableText(text, pvq::kNoRowSeparator, List1, &stop, &reason);
   // The caret shows where the parse stopped, as the tool always left it.
   txtPVQ->setSelection(static_cast<qsizetype>(stop.offset), static_cast<qsizetype>(stop.length));
-  if (!parsed) *error = QStringLiteral("The table text cannot be read: %1.").arg(fromBytes(reason));
+  if (!parsed && error)
+    *error = QStringLiteral("The table text cannot be read: %1.").arg(fromBytes(reason));
   return parsed;
 }
 

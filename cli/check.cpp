@@ -19,7 +19,8 @@ namespace {
 bool readFile(const QString& path, QByteArray* bytes, QString* error) {
   QString reason;
   if (readRegularFile(path, kLargestCarFileBytes, bytes, &reason)) return true;
-  *error = QStringLiteral("cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+  if (error)
+    *error = QStringLiteral("cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
   return false;
 }
 

@@ -54,7 +54,7 @@ const std::array<CommandKind, 4> kCommands = {{
 }};
 
 Parsed wrong(QString* error, const QString& why) {
-  *error = why;
+  if (error) *error = why;
   return Parsed::WrongUsage;
 }
 
@@ -90,11 +90,12 @@ bool unescapeRowSeparator(const QString& typed, QString* separator, QString* err
         out += u'\\';
         break;
       default:
-        *error = QStringLiteral(
-                     "--row-separator \"%1\": a backslash at character %2 must be followed "
-                     "by n, r, t or another backslash")
-                     .arg(typed)
-                     .arg(i + 1);
+        if (error)
+          *error = QStringLiteral(
+                       "--row-separator \"%1\": a backslash at character %2 must be followed "
+                       "by n, r, t or another backslash")
+                       .arg(typed)
+                       .arg(i + 1);
         return false;
     }
     ++i;
@@ -112,10 +113,11 @@ bool parseNeighbourhoodChange(const QString& typed, NeighbourhoodChange* change,
       equals > 0 && std::all_of(typed.begin(), typed.begin() + equals,
                                 [](QChar c) { return c >= u'0' && c <= u'9'; });
   if (!isNumber || !plainDigits || position < 1) {
-    *error = QStringLiteral(
-                 "--neighbourhood \"%1\": expected K=CODE, with K the number of the code "
-                 "counted from 1, as the list shows them")
-                 .arg(typed);
+    if (error)
+      *error = QStringLiteral(
+                   "--neighbourhood \"%1\": expected K=CODE, with K the number of the code "
+                   "counted from 1, as the list shows them")
+                   .arg(typed);
     return false;
   }
   change->position = position;
