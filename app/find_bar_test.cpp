@@ -44,8 +44,6 @@ class FindBarTest : public WindowTestFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> settingsDir_;
-
   pvq::FindBar* bar() const { return window_->findBar; }
   pvq::TableTextEdit* text() const { return window_->txtPVQ; }
 
@@ -89,14 +87,12 @@ class FindBarTest : public WindowTestFixture {
 
  private slots:
   void init() {
-    settingsDir_ = std::make_unique<QTemporaryDir>();
-    pvq::useSettingsFile(settingsDir_->filePath("settings.ini"));
+    useOwnSettings();
     QVERIFY(startWindow());
   }
   void cleanup() {
     stopWindow();
-    pvq::useSettingsFile(QString());
-    settingsDir_.reset();
+    dropOwnSettings();
   }
 
   void hiddenBarTakesNoRoom() {

@@ -39,17 +39,6 @@ QByteArray row(const QByteArray& name, const QByteArray& cell1, const QByteArray
   return line + '\n';
 }
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList listEntries(const QListWidget* list) {
-  QStringList entries;
-  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
-  return entries;
-}
-
 QStringList tableRow(const pvq::ColumnTable& table, std::size_t r) {
   QStringList cells;
   for (int c = 0; c < pvq::ColumnTable::kColumns; ++c) {

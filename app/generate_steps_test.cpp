@@ -17,11 +17,6 @@ QByteArray row(const QByteArray& name, const QByteArray& link) {
 const QByteArray kCar =
     "n" + row("hdr", "h7") + row("ab12body", "ab12body") + row("ab12wheel", "t") + row("zz", "z7");
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QStringList tableNames(const pvq::ColumnTable& table) {
   QStringList names;
   for (std::size_t r = 0; r < table.rowCount(); ++r) {

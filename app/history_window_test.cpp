@@ -49,11 +49,6 @@ QByteArray row(const QByteArray& name, const QByteArray& cell1 = "c1") {
   return name + ',' + cell1 + ",c2,c3,c4,c5,c6,c7,c8,c9,c10,c11\n";
 }
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // What the dialog showed, read while it was open.
 struct Seen {
   bool shown = false;

@@ -38,11 +38,6 @@ enum Layout {
   kFifoBackup,
 };
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 }  // namespace
 
 class HostileFilesTest : public WindowTestFixture {

@@ -15,11 +15,6 @@ using Choice = pvq::Dialogs::UnsavedChoice;
 const QByteArray kCar = "n" + QByteArray("ab12body,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11\n");
 const QString kQuestion = QStringLiteral("The table text has changes that were not saved.");
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 }  // namespace
 
 class UnsavedWorkTest : public WindowTestFixture {

@@ -22,17 +22,6 @@ const QString kNameChangedQuestion = QStringLiteral(
     "button.  SHOULD I WRITE THE FILE USING THE NAME THATS IN THE BOX?");
 const QByteArray kCar = "nab12body,x,2,3,4,5,6,ab12body,8,9,10,11\n";
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList entries(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-  return texts;
-}
-
 int selectedRow(const QListWidget* list) {
   const QList<QListWidgetItem*> selected = list->selectedItems();
   return selected.isEmpty() ? -1 : list->row(selected.front());
@@ -44,8 +33,6 @@ class WindowKeysTest : public WindowTestFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> settingsDir_;
-
   void clickEntry(QListWidget* list, int index) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(index)).center());
@@ -74,14 +61,12 @@ class WindowKeysTest : public WindowTestFixture {
 
  private slots:
   void init() {
-    settingsDir_ = std::make_unique<QTemporaryDir>();
-    pvq::useSettingsFile(settingsDir_->filePath("settings.ini"));
+    useOwnSettings();
     QVERIFY(startWindow());
   }
   void cleanup() {
     stopWindow();
-    pvq::useSettingsFile(QString());
-    settingsDir_.reset();
+    dropOwnSettings();
   }
 
   void enterInTheCarBoxLoads() {
@@ -111,8 +96,8 @@ class WindowKeysTest : public WindowTestFixture {
       QTest::keyClick(window_->txtColor, Qt::Key_Enter);
       neighbours << "PF" + code.left(1);
     }
-    QCOMPARE(entries(window_->lstCOlors), typed);
-    QCOMPARE(entries(window_->lstNeighbors), neighbours);
+    QCOMPARE(listEntries(window_->lstCOlors), typed);
+    QCOMPARE(listEntries(window_->lstNeighbors), neighbours);
     QVERIFY(window_->txtColor->text().isEmpty());
     QVERIFY(window_->cmdAdd->isEnabled());
     // Ready for the next code.
@@ -124,13 +109,13 @@ class WindowKeysTest : public WindowTestFixture {
     // Nothing selected: as Change, nothing is changed and the code stays.
     typeInto(window_->txtNeighbor, "QQ");
     QTest::keyClick(window_->txtNeighbor, Qt::Key_Return);
-    QCOMPARE(entries(window_->lstNeighbors), (QStringList{"PFr", "PFb"}));
+    QCOMPARE(listEntries(window_->lstNeighbors), (QStringList{"PFr", "PFb"}));
     QCOMPARE(window_->txtNeighbor->text(), QStringLiteral("QQ"));
 
     clickEntry(window_->lstNeighbors, 1);
     typeInto(window_->txtNeighbor, "QQ");
     QTest::keyClick(window_->txtNeighbor, Qt::Key_Return);
-    QCOMPARE(entries(window_->lstNeighbors), (QStringList{"PFr", "QQ"}));
+    QCOMPARE(listEntries(window_->lstNeighbors), (QStringList{"PFr", "QQ"}));
     QVERIFY(window_->txtNeighbor->text().isEmpty());
   }
 
@@ -206,8 +191,8 @@ class WindowKeysTest : public WindowTestFixture {
       box->setFocus();
       QTest::keyClick(box, Qt::Key_Delete);
     }
-    QCOMPARE(entries(window_->lstCOlors), colours);
-    QCOMPARE(entries(window_->lstNeighbors), neighbours);
+    QCOMPARE(listEntries(window_->lstCOlors), colours);
+    QCOMPARE(listEntries(window_->lstNeighbors), neighbours);
     QCOMPARE(selectedRow(box), selectedAfter);
     // The neighbourhood code shown is the selected one's, as a click shows it.
     if (box == window_->lstNeighbors && selectedAfter >= 0)
@@ -233,7 +218,7 @@ class WindowKeysTest : public WindowTestFixture {
 
     clickEntry(window_->lstCOlors, 1);
     QTest::keyClick(window_->lstCOlors, Qt::Key_Delete);
-    QCOMPARE(entries(window_->lstNeighbors), QStringList{"PFb"});
+    QCOMPARE(listEntries(window_->lstNeighbors), QStringList{"PFb"});
     QCOMPARE(selectedRow(window_->lstNeighbors), -1);
   }
 

@@ -32,8 +32,6 @@ class WindowLayoutTest : public WindowTestFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> settingsDir_;
-
   QRect placeOf(const QString& name) const {
     auto* control = window_->findChild<QWidget*>(name);
     return control ? control->geometry() : QRect();
@@ -45,14 +43,12 @@ class WindowLayoutTest : public WindowTestFixture {
 
  private slots:
   void init() {
-    settingsDir_ = std::make_unique<QTemporaryDir>();
-    pvq::useSettingsFile(settingsDir_->filePath("settings.ini"));
+    useOwnSettings();
     QVERIFY(startWindow());
   }
   void cleanup() {
     stopWindow();
-    pvq::useSettingsFile(QString());
-    settingsDir_.reset();
+    dropOwnSettings();
   }
 
   // The table text's frame takes what the window gains, both ways; the

@@ -36,14 +36,7 @@ bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QS
     return false;
   }
   struct stat status;
-  if (::fstat(fd.get(), &status) != 0) {
-    *reason = qt_error_string(errno);
-    return false;
-  }
-  if (QString problem = notAFileReasonOfMode(status.st_mode); !problem.isEmpty()) {
-    *reason = std::move(problem);
-    return false;
-  }
+  if (!statRegularFile(fd.get(), &status, reason)) return false;
   if (status.st_size > maxBytes) {
     *reason = tooLargeReason(status.st_size, maxBytes);
     return false;

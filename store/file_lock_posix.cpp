@@ -52,14 +52,7 @@ bool FileLock::lock(const QString& path, int waitMs, QString* reason) {
     return false;
   }
   struct stat status;
-  if (::fstat(fd.get(), &status) != 0) {
-    *reason = qt_error_string(errno);
-    return false;
-  }
-  if (QString problem = notAFileReasonOfMode(status.st_mode); !problem.isEmpty()) {
-    *reason = std::move(problem);
-    return false;
-  }
+  if (!statRegularFile(fd.get(), &status, reason)) return false;
   if (!takeLockWaiting(
           deadline, waitMs, [&](QString* why) { return tryLock(fd.get(), why); }, reason))
     return false;

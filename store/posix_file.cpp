@@ -34,6 +34,15 @@ int FileDescriptor::close() {
   return ::close(fd);
 }
 
+bool statRegularFile(int fd, struct stat* status, QString* reason) {
+  if (::fstat(fd, status) != 0) {
+    *reason = qt_error_string(errno);
+    return false;
+  }
+  *reason = notAFileReasonOfMode(status->st_mode);
+  return reason->isEmpty();
+}
+
 int openRetrying(const QByteArray& path, int flags, mode_t mode) {
   int fd;
   do {

@@ -3,6 +3,7 @@
 
 // The few POSIX calls the store makes on Unix, with their retries on EINTR
 // and their failures turned into reasons. Built on Unix only.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <QByteArray>
@@ -40,6 +41,10 @@ class FileDescriptor {
  private:
   int fd_ = -1;
 };
+
+// fstat(2) of an open file that must be a regular one: false, with the
+// reason, for anything else (a FIFO or device opened without blocking).
+bool statRegularFile(int fd, struct stat* status, QString* reason);
 
 // open(2) retried on EINTR.
 int openRetrying(const QByteArray& path, int flags, mode_t mode = 0);

@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "testing/labelled_case.h"
+#include "testing/named_rows.h"
 
 namespace pvq {
 namespace {
 
-// A table whose rows carry only names; the other cells are empty.
-ColumnTable namedRows(const std::vector<std::string>& names) {
-  ColumnTable table;
-  for (const std::string& name : names) {
-    table.append(0, name);
-    for (int c = 1; c < ColumnTable::kColumns; ++c) table.append(c, "");
-  }
-  return table;
-}
+using test::namedRows;
 
 struct RowCase : test::Labelled {
   std::vector<std::string> names;

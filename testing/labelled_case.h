@@ -23,10 +23,8 @@ struct Labelled {
 // A template, so that it is as good a match as GoogleTest's own PrintTo
 // for every case type, and wins by its constraint.
 template <typename Case>
-  requires std::derived_from<Case, Labelled>
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.label;
-}
+requires std::derived_from<Case, Labelled>
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
 inline constexpr auto byLabel = [](const auto& info) { return std::string(info.param.label); };
 

@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "testing/labelled_case.h"
+#include "testing/named_rows.h"
 #include "variants/variant_generator.h"
 
 namespace pvq {
 namespace {
 
-// A table whose rows carry only names; the other cells are empty.
-ColumnTable namedRows(const std::vector<std::string>& names) {
-  ColumnTable table;
-  for (const std::string& name : names) {
-    table.append(0, name);
-    for (int c = 1; c < ColumnTable::kColumns; ++c) table.append(c, "");
-  }
-  return table;
-}
+using test::namedRows;
 
 const std::vector<std::string> kCar = {"hdr", "ab12body", "ab12wheel", "zz"};
 

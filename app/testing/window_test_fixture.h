@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/app_settings.h"
 #include "app/frm_pvq.h"
 #include "app/table_text_edit.h"
 #include "app/testing/fake_dialogs.h"
@@ -27,6 +29,9 @@ class WindowTestFixture : public QObject {
   QString historyRoot_;
   std::unique_ptr<frmPVQ> window_;
   FakeDialogs* dialogs_ = nullptr;
+  // The settings of one test, kept while the window is closed and started
+  // again, gone with the test.
+  std::unique_ptr<QTemporaryDir> settingsDir_;
 
   pvq::CarStore store() const {
     return pvq::CarStore(dataDir_->path(), pvq::VersionHistory(historyRoot_));
@@ -55,10 +60,29 @@ class WindowTestFixture : public QObject {
     window_->activateWindow();
     return QTest::qWaitForWindowActive(window_.get());
   }
+  void useOwnSettings() {
+    settingsDir_ = std::make_unique<QTemporaryDir>();
+    pvq::useSettingsFile(settingsDir_->filePath(QStringLiteral("settings.ini")));
+  }
+  void dropOwnSettings() {
+    pvq::useSettingsFile(QString());
+    settingsDir_.reset();
+  }
   void stopWindow() {
     window_.reset();
     dataDir_.reset();
     historyDir_.reset();
+  }
+
+  // The file's bytes, or "<missing>".
+  static QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  static QStringList listEntries(const QListWidget* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+    return entries;
   }
 
   [[nodiscard]] static bool writeAll(const QString& path, const QByteArray& bytes) {
