@@ -53,12 +53,6 @@ QStringList tableRow(const pvq::ColumnTable& table, std::size_t r) {
 class FrmPvqTest : public WindowTestFixture {
   Q_OBJECT
 
- private:
-  void clickEntry(QListWidget* list, int index) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(index)).center());
-  }
-
  private slots:
   void init() { QVERIFY(startWindow()); }
   void cleanup() { stopWindow(); }

@@ -33,10 +33,6 @@ class WindowKeysTest : public WindowTestFixture {
   Q_OBJECT
 
  private:
-  void clickEntry(QListWidget* list, int index) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(index)).center());
-  }
   // Opens `list`'s context menu as a right click does and triggers its
   // action named `name`; false when there is none or it is disabled.
   bool fromContextMenu(QListWidget* list, const char* name) {

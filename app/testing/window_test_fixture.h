@@ -112,6 +112,11 @@ class WindowTestFixture : public QObject {
     else
       box->insert(text);  // what a paste does; key clicks take printable ASCII only
   }
+  // Clicks entry `index` of `list` as the mouse does.
+  void clickEntry(QListWidget* list, int index) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(index)).center());
+  }
   void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void load(const QString& carName, const QString& prefixAnswer) {
     typeInto(window_->txtCar, carName);
